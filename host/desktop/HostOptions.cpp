@@ -1,0 +1,105 @@
+#include "host/desktop/HostOptions.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseNumber(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* hostUsage() {
+    return "usage: tangloom [options]\n"
+           "  --headless           no window and no sound card\n"
+           "  --fast               drive the clock, 1/60 s per frame, no waiting\n"
+           "  --frames N           quit after N frames\n"
+           "  --script FILE        feed input from FILE (wait/down/move/up/tap/background/\n"
+           "                       foreground/shot/quit, one command a line)\n"
+           "  --log                print one 'event ...' line per game event\n"
+           "  --save-dir DIR       keep the player's progress in DIR\n"
+           "  --assets DIR         read the runtime assets from DIR\n"
+           "  --lang en|zh         choose the language\n"
+           "  --size WxH           initial window size in pixels (default 540x960)\n"
+           "  --level MODE N       open the board on level N of MODE (1 normal, 2 copy, 3 double)\n"
+           "  --autoplay           let the board play itself by its hints\n"
+           "  --shots DIR          with --autoplay, write a screenshot per solved level\n"
+           "  --host-answers LIST  how the stand-in phone answers, e.g. video=skip,share=never\n"
+           "  --demo               run the engine demo scene\n";
+}
+
+HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
+    HostOptionsResult result;
+    HostOptions options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // Options that take values read them here; a missing value is an error, not a crash.
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) return nullptr;
+            return &args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            result.show_help = true;
+            return result;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--fast") {
+            options.fast = true;
+        } else if (arg == "--log") {
+            options.log_events = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value();
+            long n = 0;
+            if (!v || !parseNumber(*v, n) || n < 0)
+                return fail("--frames needs a whole number >= 0");
+            options.frames = n;
+        } else if (arg == "--script" || arg == "--save-dir" || arg == "--assets" ||
+                   arg == "--shots" || arg == "--host-answers") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail(arg + " needs a value");
+            if (arg == "--script") options.script_path = *v;
+            if (arg == "--save-dir") options.save_dir = *v;
+            if (arg == "--assets") options.assets_dir = *v;
+            if (arg == "--shots") options.shots_dir = *v;
+            if (arg == "--host-answers") options.host_answers = *v;
+        } else if (arg == "--lang") {
+            const std::string* v = value();
+            if (!v || (*v != "en" && *v != "zh")) return fail("--lang takes en or zh");
+            options.language = *v;
+        } else if (arg == "--size") {
+            const std::string* v = value();
+            const size_t x = v ? v->find('x') : std::string::npos;
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v->substr(0, x), w) ||
+                !parseNumber(v->substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+                return fail("--size takes WIDTHxHEIGHT in pixels, e.g. 540x960");
+            options.window_width = static_cast<int>(w);
+            options.window_height = static_cast<int>(h);
+        } else if (arg == "--level") {
+            long mode = 0, number = 0;
+            if (i + 2 >= args.size() || !parseNumber(args[i + 1], mode) ||
+                !parseNumber(args[i + 2], number) || mode < 1 || mode > 3 || number < 1)
+                return fail("--level takes MODE (1, 2 or 3) and a level number >= 1");
+            options.level_mode = static_cast<int>(mode);
+            options.level_number = static_cast<int>(number);
+            i += 2;
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    if (!options.shots_dir.empty() && !options.autoplay)
+        return fail("--shots goes with --autoplay");
+    result.options = options;
+    return result;
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "host/desktop/HostOptions.h"
+
+namespace {
+
+HostOptionsResult parse(std::vector<std::string> args) {
+    return parseHostOptions(args);
+}
+
+TEST(HostOptions, ReadsEveryOption) {
+    auto result =
+        parse({"--headless", "--fast",  "--frames", "120", "--script",   "s.txt",   "--log",
+               "--save-dir", "/tmp/s",  "--assets", "a",   "--lang",     "zh",      "--size",
+               "600x1000",   "--level", "2",        "7",   "--autoplay", "--shots", "out"});
+    ASSERT_TRUE(result.options) << result.error;
+    const HostOptions& o = *result.options;
+    EXPECT_TRUE(o.headless && o.fast && o.log_events && o.autoplay);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.script_path, "s.txt");
+    EXPECT_EQ(o.save_dir, "/tmp/s");
+    EXPECT_EQ(o.assets_dir, "a");
+    EXPECT_EQ(o.language, "zh");
+    EXPECT_EQ(o.window_width, 600);
+    EXPECT_EQ(o.window_height, 1000);
+    EXPECT_EQ(o.level_mode, 2);
+    EXPECT_EQ(o.level_number, 7);
+    EXPECT_EQ(o.shots_dir, "out");
+}
+
+TEST(HostOptions, DefaultsArePortraitWindowedRealTime) {
+    auto result = parse({});
+    ASSERT_TRUE(result.options);
+    EXPECT_FALSE(result.options->headless);
+    EXPECT_FALSE(result.options->fast);
+    EXPECT_EQ(result.options->frames, -1);
+    EXPECT_LT(result.options->window_width, result.options->window_height);
+}
+
+TEST(HostOptions, RejectsBadCommandLinesWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},          {"--frames", "-3"}, {"--frames", "ten"},   {"--lang", "fr"},
+        {"--level", "4", "1"}, {"--level", "1"},   {"--size", "wide"},    {"--script"},
+        {"--bogus"},           {"--shots", "dir"}, {"--level", "1", "0"},
+    };
+    for (const auto& args : bad) {
+        auto result = parse(args);
+        EXPECT_FALSE(result.options) << args[0];
+        EXPECT_FALSE(result.error.empty()) << args[0];
+    }
+}
+
+}  // namespace
