@@ -1,0 +1,323 @@
+#include "engine/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kHeader = "tangloom-store 1";
+
+// CRC-32 (the zlib polynomial) of the lines above the terminator: a store cut short or changed
+// by anything but this class fails the check.
+std::uint32_t crc32(std::string_view data) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : data)
+        crc = table[(crc ^ static_cast<std::uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+bool validKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (const char c : key)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+std::string_view nextWord(std::string_view& line) {
+    const std::size_t end = line.find(' ');
+    const std::string_view word = line.substr(0, end);
+    line = end == std::string_view::npos ? std::string_view{} : line.substr(end + 1);
+    return word;
+}
+
+template <class Number>
+std::optional<Number> parseNumber(std::string_view text, int base = 10) {
+    Number value{};
+    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || code != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+using Entries = std::map<std::string, std::variant<bool, int>, std::less<>>;
+
+// Parses a whole store file into `entries`; on damage returns the reason.
+std::optional<std::string> parseStore(std::string_view text, Entries& entries) {
+    if (text.empty()) return "the file is empty";
+    if (text.back() != '\n') return "the file is cut short (no end line)";
+    const std::size_t lastStart = text.rfind('\n', text.size() - 2);
+    const std::size_t endLineStart = lastStart == std::string_view::npos ? 0 : lastStart + 1;
+    const std::string_view body = text.substr(0, endLineStart);
+    std::string_view endLine = text.substr(endLineStart, text.size() - endLineStart - 1);
+    if (nextWord(endLine) != "end") return "the file is cut short (no end line)";
+    const auto count = parseNumber<std::size_t>(nextWord(endLine));
+    const auto checksum = parseNumber<std::uint32_t>(nextWord(endLine), 16);
+    if (!count || !checksum || !endLine.empty()) return "the end line is malformed";
+    if (*checksum != crc32(body)) return "the checksum does not match the contents";
+
+    Entries parsed;
+    std::size_t lineNumber = 0;
+    std::string_view rest = body;
+    while (!rest.empty()) {
+        const std::size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest.remove_prefix(newline + 1);
+        ++lineNumber;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (lineNumber == 1) {
+            if (line != kHeader) return where + "not a store file of this version";
+            continue;
+        }
+        const std::string_view type = nextWord(line);
+        const std::string_view key = nextWord(line);
+        const std::string_view value = line;
+        if (!validKey(key)) return where + "bad key";
+        if (parsed.contains(key)) return where + "key \"" + std::string(key) + "\" appears twice";
+        if (type == "bool" && (value == "true" || value == "false")) {
+            parsed.emplace(key, value == "true");
+        } else if (const auto number = parseNumber<int>(value); type == "int" && number) {
+            parsed.emplace(key, *number);
+        } else {
+            return where + "bad entry for key \"" + std::string(key) + "\"";
+        }
+    }
+    if (lineNumber == 0) return "the header line is missing";
+    if (parsed.size() != *count) return "the entry count does not match";
+    entries = std::move(parsed);
+    return std::nullopt;
+}
+
+std::string describeErrno(std::string_view what, const std::filesystem::path& path) {
+    return std::string(what) + " \"" + path.string() + "\": " + std::strerror(errno);
+}
+
+// Closes a descriptor when it goes out of scope; the write path checks close() itself.
+struct FileDescriptor {
+    int fd = -1;  // the open descriptor, or -1
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::filesystem::path KeyValueStore::defaultFile() {
+    return FileUtils::writablePath() / "store.txt";
+}
+
+KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
+
+std::filesystem::path KeyValueStore::backupFile() const {
+    return std::filesystem::path(file_.string() + ".bak");
+}
+
+void KeyValueStore::load() {
+    // Reads and checks one file; nothing when it is absent, the reason when it is damaged.
+    struct Attempt {
+        bool present = false;               // the file exists
+        std::optional<std::string> damage;  // why it could not be used
+        std::string text;                   // its contents, when usable
+        Entries entries;                    // its values, when usable
+    };
+    const auto attempt = [](const std::filesystem::path& path) {
+        Attempt result;
+        std::error_code code;
+        if (!std::filesystem::exists(path, code) && !code) return result;
+        result.present = true;
+        std::string error;
+        const std::optional<std::string> text = FileUtils::readString(path, &error);
+        if (!text) {
+            result.damage = error;
+            return result;
+        }
+        result.damage = parseStore(*text, result.entries);
+        if (!result.damage) result.text = *text;
+        return result;
+    };
+
+    Attempt main = attempt(file_);
+    if (main.present && !main.damage) {
+        entries_ = std::move(main.entries);
+        lastGood_ = std::move(main.text);
+        source_ = Source::Main;
+        return;
+    }
+    mainDamaged_ = main.present;
+    const std::string problem =
+        main.present ? "store \"" + file_.string() + "\" is damaged (" + *main.damage + ")"
+                     : "store \"" + file_.string() + "\" is missing";
+    Attempt backup = attempt(backupFile());
+    if (backup.present && !backup.damage) {
+        entries_ = std::move(backup.entries);
+        source_ = Source::Backup;
+        logWarning(problem + "; using the backup \"" + backupFile().string() + "\"");
+        return;
+    }
+    if (!main.present && !backup.present) {
+        source_ = Source::None;
+        return;
+    }
+    source_ = Source::Defaults;
+    std::string message = problem;
+    if (backup.present) message += " and so is its backup (" + *backup.damage + ")";
+    logError(message + "; starting with default values");
+}
+
+bool KeyValueStore::getBool(std::string_view key, bool fallback) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const bool* value = std::get_if<bool>(&it->second);
+    return value != nullptr ? *value : fallback;
+}
+
+int KeyValueStore::getInt(std::string_view key, int fallback) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const int* value = std::get_if<int>(&it->second);
+    return value != nullptr ? *value : fallback;
+}
+
+bool KeyValueStore::contains(std::string_view key) const {
+    return entries_.contains(key);
+}
+
+void KeyValueStore::setBool(std::string_view key, bool value) {
+    set(key, value);
+}
+
+void KeyValueStore::setInt(std::string_view key, int value) {
+    set(key, value);
+}
+
+void KeyValueStore::set(std::string_view key, Entry value) {
+    assert(validKey(key) && "store keys are plain names");
+    if (!validKey(key)) {
+        logError("store: refused the key \"" + std::string(key) + "\"");
+        return;
+    }
+    const auto it = entries_.find(key);
+    if (it != entries_.end() && it->second == value) return;
+    entries_.insert_or_assign(std::string(key), value);
+    dirty_ = true;
+}
+
+std::string KeyValueStore::serialize() const {
+    std::string body(kHeader);
+    body += '\n';
+    for (const auto& [key, entry] : entries_) {
+        if (const bool* flag = std::get_if<bool>(&entry)) {
+            body += "bool " + key + (*flag ? " true\n" : " false\n");
+        } else {
+            body += "int " + key + " " + std::to_string(std::get<int>(entry)) + "\n";
+        }
+    }
+    char endLine[48];
+    std::snprintf(endLine, sizeof endLine, "end %zu %08x\n", entries_.size(),
+                  static_cast<unsigned>(crc32(body)));
+    return body + endLine;
+}
+
+bool KeyValueStore::writeDurably(const std::filesystem::path& target, const std::string& text,
+                                 std::string& error) const {
+    const std::filesystem::path temporary(target.string() + ".tmp");
+    {
+        FileDescriptor out{
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        if (out.fd < 0) {
+            error = describeErrno("cannot create", temporary);
+            return false;
+        }
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(out.fd, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = describeErrno("cannot write", temporary);
+                return false;
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (::fsync(out.fd) != 0) {
+            error = describeErrno("cannot sync", temporary);
+            return false;
+        }
+        const int fd = out.fd;
+        out.fd = -1;
+        if (::close(fd) != 0) {
+            error = describeErrno("cannot close", temporary);
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = describeErrno("cannot replace", target);
+        return false;
+    }
+    // The rename itself lives in the folder: without this a crash may bring the old file back.
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    FileDescriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0 || (::fsync(dir.fd) != 0 && errno != EINVAL)) {
+        error = describeErrno("cannot sync the folder", folder);
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::flush() {
+    if (!dirty_) return true;
+    std::string error;
+    std::error_code code;
+    const std::filesystem::path folder = file_.parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, code);
+    const std::string text = serialize();
+    bool ok = !code;
+    if (!ok) error = "cannot create the folder \"" + folder.string() + "\": " + code.message();
+    // The backup is only ever refreshed from a store known to be whole; a damaged store is moved
+    // aside instead, so the backup it fell back on stays readable.
+    if (ok && !lastGood_.empty()) ok = writeDurably(backupFile(), lastGood_, error);
+    if (ok && mainDamaged_) {
+        const std::filesystem::path aside(file_.string() + ".damaged");
+        if (::rename(file_.c_str(), aside.c_str()) == 0) mainDamaged_ = false;
+    }
+    if (ok) ok = writeDurably(file_, text, error);
+    if (!ok) {
+        if (!writeFailureReported_)
+            logError("store \"" + file_.string() + "\" cannot be written (" + error +
+                     "); playing on with the values in memory");
+        writeFailureReported_ = true;
+        return false;
+    }
+    if (writeFailureReported_) logInfo("store \"" + file_.string() + "\" is written again");
+    writeFailureReported_ = false;
+    lastGood_ = text;
+    mainDamaged_ = false;
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace engine
