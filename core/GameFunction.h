@@ -1,0 +1,79 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/BoardRecords.h"
+#include "core/Point2f.h"
+#include "core/RectF.h"
+
+// Where and how a line sprite is placed between two positions. The line art is drawn
+// horizontally, kLineArtLength units long.
+struct LineSpriteTransform {
+    Point2f position;    // the midpoint of the two ends
+    float rotation = 0;  // degrees, clockwise-positive as the engine turns sprites
+    float scaleX = 1;    // stretch along the art's length: dist(P1, P2) / 172
+};
+
+// The board's reusable pure operations. Positions are board-box coordinates; lists of lines
+// are given as LinePoint (pos1 -> start, pos2 -> end) or BoardLine, in the board's list order,
+// so the indexes returned are indexes of the caller's list. The sprite-making helpers build on
+// these (lineTransform, makeRect, unionRect).
+class GameFunction {
+public:
+    GameFunction() = delete;
+
+    static constexpr float kLineArtLength = 172.0f;      // length of the line art, design units
+    static constexpr float kTouchLineMaxDis = 70.0f;     // grab distance from a line's middle part
+    static constexpr float kNoTouchDistance = 99999.0f;  // initial best distance of a grab
+
+    // Does grid point c lie on the infinite straight line through grid points a and b?
+    static bool checkInLine(int a, int b, int c);
+
+    // Midpoint, rotation and stretch of the sprite of line P1-P2.
+    static LineSpriteTransform lineTransform(Point2f p1, Point2f p2);
+
+    // Which line does touch T grab? Only a line's middle part counts (45 units off each end
+    // when shorter than 170, else 64); the nearest by perpendicular distance within maxDis wins,
+    // the earlier one on a tie. -1 when none.
+    static int checkTouchInLine(Point2f t, std::span<const LinePoint> lines,
+                                float maxDis = kTouchLineMaxDis);
+
+    // Index of the last line that has P strictly inside it, or -1.
+    static int checkOnePointMakeLine(Point2f p, std::span<const LinePoint> lines);
+
+    // The problem points of a move whose new segments are L1 and L2 (target -> each end of the
+    // dragged line), against every line but `skip` (the dragged one): crossing points first for
+    // L1 then L2, then overlap midpoints for L1 then L2, then the midpoint of an L1/L2 overlap,
+    // line by line in list order, each point once. Empty means the move is legal.
+    static std::vector<Point2f> checkLineRight(const LinePoint& l1, const LinePoint& l2,
+                                               std::span<const LinePoint> lines, int skip);
+
+    // Cuts `line` at the candidate points (numbers; positions from `points`, indexed by point
+    // number) that lie strictly inside it. The pieces run from num1 to num2 in order along the
+    // line; empty when no candidate lies inside.
+    static std::vector<LineNumber> checkPointsMakeLine(std::span<const Point2f> points,
+                                                       std::span<const int> candidates,
+                                                       const BoardLine& line);
+
+    // The solution check: X and Y each merged (merger_vector), then equal as sets of lines
+    // regardless of orientation and order. Takes copies; the caller's lists stay as they are.
+    static bool checkFinish(std::vector<LineNumber> x, std::vector<LineNumber> y);
+
+    // A half-sine arc of n segments from A to B (n + 1 points, A first, B last) whose height
+    // at the middle is C's perpendicular offset from AB.
+    static std::vector<Point2f> getPointList(Point2f a, Point2f b, Point2f c, int n);
+
+    // Does P's projection onto AB lie at least ratio * |AB| from the nearer end?
+    static bool checkPoint(Point2f a, Point2f b, Point2f p, float ratio);
+
+    // Mirror of P about the horizontal line y = y0.
+    static Point2f getSymmetryPoint(Point2f p, float y0);
+
+    // Axis-aligned bounding rectangle of three points.
+    static RectF makeRect(Point2f a, Point2f b, Point2f c);
+
+    // Union of rectangles (the children's boxes of a node); the empty rectangle (0,0,0,0) for
+    // none.
+    static RectF unionRect(std::span<const RectF> rects);
+};

@@ -1,0 +1,131 @@
+#include "core/PlistValue.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pugixml.hpp>
+
+namespace {
+
+// Whole-text numbers only: "12abc" or "" is malformed, not 12 or 0.
+bool parseInteger(const char* text, std::int64_t& out) {
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool parseReal(const char* text, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno == ERANGE) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+std::string trimmed(const char* text) {
+    std::string s = text;
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+const PlistValue* PlistValue::find(std::string_view key) const {
+    if (kind != Kind::Dict) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key) {
+            return &items[i];
+        }
+    }
+    return nullptr;
+}
+
+bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& error) {
+    const char* name = node.name();
+    out = PlistValue{};
+    if (std::strcmp(name, "dict") == 0) {
+        out.kind = PlistValue::Kind::Dict;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            if (std::strcmp(child.name(), "key") != 0) {
+                error = std::string("<") + child.name() + "> where a <key> belongs";
+                return false;
+            }
+            pugi::xml_node value = child.next_sibling();
+            while (value && value.type() != pugi::node_element) {
+                value = value.next_sibling();
+            }
+            if (!value) {
+                error = std::string("key \"") + child.child_value() + "\" has no value";
+                return false;
+            }
+            PlistValue item;
+            if (!parsePlistValue(value, item, error)) {
+                error = std::string("under key \"") + child.child_value() + "\": " + error;
+                return false;
+            }
+            out.keys.emplace_back(child.child_value());
+            out.items.push_back(std::move(item));
+            child = value;
+        }
+        return true;
+    }
+    if (std::strcmp(name, "array") == 0) {
+        out.kind = PlistValue::Kind::Array;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            PlistValue item;
+            if (!parsePlistValue(child, item, error)) {
+                return false;
+            }
+            out.items.push_back(std::move(item));
+        }
+        return true;
+    }
+    if (std::strcmp(name, "integer") == 0) {
+        out.kind = PlistValue::Kind::Integer;
+        if (!parseInteger(trimmed(node.child_value()).c_str(), out.integer)) {
+            error = std::string("<integer> holds \"") + node.child_value() + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (std::strcmp(name, "real") == 0) {
+        out.kind = PlistValue::Kind::Real;
+        if (!parseReal(trimmed(node.child_value()).c_str(), out.real)) {
+            error = std::string("<real> holds \"") + node.child_value() + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (std::strcmp(name, "string") == 0) {
+        out.kind = PlistValue::Kind::String;
+        out.text = node.child_value();
+        return true;
+    }
+    if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
+        out.kind = PlistValue::Kind::Boolean;
+        out.boolean = name[0] == 't';
+        return true;
+    }
+    error = std::string("unknown element <") + name + ">";
+    return false;
+}
