@@ -1,0 +1,284 @@
+#include "state/GameData.h"
+
+#include <cstdint>
+#include <iostream>
+
+#include "audio/MySound.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Random.h"
+#include "state/CStandIn.h"
+#include "state/WallClock.h"
+
+int GameData::game_mode = 1;
+int GameData::progress_normal = 1;
+int GameData::progress_copy = 1;
+int GameData::progress_double = 1;
+int GameData::gold = C::kInitGold;
+int GameData::gain_gold = 0;
+bool GameData::haveTipsHelp = false;
+bool GameData::haveModeHelp = false;
+bool GameData::haveModeHelpBox = false;
+bool GameData::isBgm = true;
+bool GameData::isEffect = true;
+bool GameData::isShare = false;
+bool GameData::is_unlock_copy = false;
+bool GameData::is_unlock_double = false;
+bool GameData::isReview = false;
+bool GameData::unlockBanner = false;
+bool GameData::unlockInterstitial = false;
+
+int GameData::game_level = 1;
+int GameData::last_level = 1;
+bool GameData::showFinishAll = false;
+bool GameData::inGameUnlock = false;
+bool GameData::haveMyGame = false;
+int GameData::interstitial_level_tot = 0;
+int GameData::video_level_tot = 0;
+bool GameData::isBanner = false;
+bool GameData::isInterstitial = false;
+bool GameData::isVideo = false;
+
+std::unique_ptr<engine::KeyValueStore> GameData::store_;
+std::function<bool()> GameData::have_watch_tips_reader_;
+
+engine::TimeOfDay interstitial_tpstart;
+engine::TimeOfDay interstitial_tpend;
+engine::TimeOfDay video_tpstart;
+engine::TimeOfDay video_tpend;
+engine::TimeOfDay run_tpstart;
+engine::TimeOfDay run_tpend;
+std::string temp_string;
+
+engine::KeyValueStore& GameData::store() {
+    // A setter before initData (a tool, a test) still reaches the real store rather than crash.
+    if (!store_)
+        store_ = std::make_unique<engine::KeyValueStore>(engine::KeyValueStore::defaultFile());
+    return *store_;
+}
+
+void GameData::writeBool(std::string_view key, bool value) {
+    store().setBool(key, value);
+    store().flush();
+}
+
+void GameData::writeInt(std::string_view key, int value) {
+    store().setInt(key, value);
+    store().flush();
+}
+
+void GameData::initData() {
+    const engine::TimeOfDay now = wallClockNow();
+    engine::Random::shared().seed(
+        static_cast<std::int32_t>(now.seconds * 1000 + now.microseconds / 1000));
+
+    // Reopened on every call, so a second start-up (tests) reads what is on disk.
+    store_ = std::make_unique<engine::KeyValueStore>(engine::KeyValueStore::defaultFile());
+    const engine::KeyValueStore& kv = *store_;
+    game_mode = kv.getInt("game_mode", 1);
+    game_level = 1;
+    last_level = 1;
+    progress_normal = kv.getInt("normal_progress", 1);
+    progress_copy = kv.getInt("copy_progress", 1);
+    progress_double = kv.getInt("double_progress", 1);
+    gold = kv.getInt("gold", C::kInitGold);
+    gain_gold = kv.getInt("gain_gold", 0);
+    haveTipsHelp = kv.getBool("have_tips_help", false);
+    haveModeHelp = kv.getBool("have_mode_help", false);
+    haveModeHelpBox = kv.getBool("have_mode_help_box", false);
+    isBgm = kv.getBool("is_bgm", true);
+    isEffect = kv.getBool("is_effect", true);
+    isShare = kv.getBool("is_share", false);
+    is_unlock_copy = kv.getBool("unlock_copy", false);
+    is_unlock_double = kv.getBool("unlock_double", false);
+    isReview = kv.getBool("is_review", false);
+    showFinishAll = false;
+    inGameUnlock = false;
+    haveMyGame = false;
+    unlockBanner = kv.getBool("unlock_banner", false);
+    unlockInterstitial = kv.getBool("unlock_interstitial", false);
+    interstitial_level_tot = 0;
+    video_level_tot = 0;
+    isBanner = false;
+    isInterstitial = false;
+    isVideo = false;
+    interstitial_tpstart = wallClockNow();
+}
+
+void GameData::setMode(int mode) {
+    game_mode = mode;
+    writeInt("game_mode", mode);
+}
+
+int GameData::getProgress(int mode) {
+    switch (mode) {
+        case 1:
+            return progress_normal;
+        case 2:
+            return progress_copy;
+        case 3:
+            return progress_double;
+        default:
+            return 1;
+    }
+}
+
+void GameData::setProgress(int mode, int value) {
+    switch (mode) {
+        case 1:
+            progress_normal = value;
+            writeInt("normal_progress", value);
+            break;
+        case 2:
+            progress_copy = value;
+            writeInt("copy_progress", value);
+            break;
+        case 3:
+            progress_double = value;
+            writeInt("double_progress", value);
+            break;
+        default:
+            break;
+    }
+}
+
+int GameData::getLevelTot(int mode) {
+    switch (mode) {
+        case 1:
+            return C::kNormalLevelTot;
+        case 2:
+            return C::kCopyLevelTot;
+        case 3:
+            return C::kDoubleLevelTot;
+        default:
+            return 0;
+    }
+}
+
+void GameData::setGold(int value) {
+    gold = value;
+    writeInt("gold", value);
+}
+
+void GameData::setGainGold(int value) {
+    gain_gold = value;
+    writeInt("gain_gold", value);
+}
+
+bool GameData::getIsUnlock(int mode) {
+    if (mode == 2) return is_unlock_copy;
+    if (mode == 3) return is_unlock_double;
+    return false;
+}
+
+void GameData::setIsUnlock(int mode, bool unlocked) {
+    if (mode == 2) {
+        is_unlock_copy = unlocked;
+        writeBool("unlock_copy", unlocked);
+    } else if (mode == 3) {
+        is_unlock_double = unlocked;
+        writeBool("unlock_double", unlocked);
+    }
+}
+
+void GameData::setIsBgm(bool on) {
+    isBgm = on;
+    writeBool("is_bgm", on);
+    MySound::setIsBgm(on);
+}
+
+void GameData::setIsEffect(bool on) {
+    isEffect = on;
+    writeBool("is_effect", on);
+}
+
+void GameData::setIsShare(bool shared) {
+    isShare = shared;
+    writeBool("is_share", shared);
+}
+
+void GameData::setIsReview(bool reviewed) {
+    isReview = reviewed;
+    writeBool("is_review", reviewed);
+}
+
+void GameData::setHaveTipsHelp(bool seen) {
+    haveTipsHelp = seen;
+    writeBool("have_tips_help", seen);
+}
+
+void GameData::setHaveModeHelp(bool seen) {
+    haveModeHelp = seen;
+    writeBool("have_mode_help", seen);
+}
+
+void GameData::setHaveModeHelpBox(bool seen) {
+    haveModeHelpBox = seen;
+    writeBool("have_mode_help_box", seen);
+}
+
+void GameData::time_begin(std::string_view label) {
+    run_tpstart = wallClockNow();
+    temp_string = label;
+}
+
+void GameData::time_end(std::string_view label) {
+    run_tpend = wallClockNow();
+    const auto elapsed = static_cast<std::int32_t>(elapsedMilliseconds(run_tpstart, run_tpend));
+    std::cout << "从:" << temp_string << ", 执行到:" << label << " 用时:" << elapsed << " 毫秒"
+              << std::endl;
+}
+
+void GameData::setHaveWatchTipsReader(std::function<bool()> reader) {
+    have_watch_tips_reader_ = std::move(reader);
+}
+
+void GameData::startLevelTime() {
+    video_tpstart = wallClockNow();
+}
+
+void GameData::checkAndSetAds() {
+    const int level = game_level;
+    if (!unlockBanner && level >= C::kBannerLevel) {
+        unlockBanner = true;
+        writeBool("unlock_banner", true);
+    }
+    if (!unlockInterstitial && level >= C::kInterstitialLevel) {
+        unlockInterstitial = true;
+        writeBool("unlock_interstitial", true);
+    }
+    ++interstitial_level_tot;
+    ++video_level_tot;
+
+    // The review level carries no advertising until the player has passed it once.
+    const bool reviewHold = !isReview && level == C::kReviewLevel;
+    const bool hintUsed = have_watch_tips_reader_ && have_watch_tips_reader_();
+
+    if (level <= C::kNoVideoLevel || hintUsed || reviewHold) {
+        isVideo = false;
+    } else {
+        video_tpend = wallClockNow();
+        const std::int64_t seconds = elapsedSeconds(video_tpstart, video_tpend);
+        const int n = video_level_tot;
+        const bool offer = n >= 5 || (n >= 3 && seconds > 119) || (n == 2 && seconds > 239) ||
+                           (n <= 1 && seconds > 359);
+        isVideo = offer;
+        if (offer) video_level_tot = 0;
+    }
+
+    if (!unlockInterstitial || level <= C::kNoAdsLevel || isVideo || reviewHold) {
+        isInterstitial = false;
+    } else {
+        interstitial_tpend = wallClockNow();
+        const std::int64_t seconds = elapsedSeconds(interstitial_tpstart, interstitial_tpend);
+        const int n = interstitial_level_tot;
+        const bool schedule =
+            (n >= 4 && seconds > 89) || (n == 3 && seconds > 179) || (n == 2 && seconds > 299);
+        isInterstitial = schedule;
+        if (schedule) {
+            interstitial_level_tot = 0;
+            interstitial_tpstart = interstitial_tpend;
+        }
+    }
+
+    isBanner = unlockBanner && level > C::kNoAdsLevel && !isInterstitial && !reviewHold;
+}

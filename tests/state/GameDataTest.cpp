@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "state/GameData.h"
+#include "state/WallClock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("tl_gamedata_" + std::to_string(::getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        engine::FileUtils::setWritablePath(folder_);
+    }
+    void TearDown() override {
+        engine::FileUtils::clearWritablePath();
+        fs::remove_all(folder_);
+    }
+    fs::path storeFile() const { return folder_ / "store.txt"; }
+    bool nothingWritten() const { return !fs::exists(folder_) || fs::is_empty(folder_); }
+
+    fs::path folder_;  // the data folder of this test
+};
+
+TEST_F(GameDataTest, FirstRunGivesTheDefaultsAndWritesNothing) {
+    GameData::initData();
+    EXPECT_EQ(GameData::getMode(), 1);
+    EXPECT_EQ(GameData::getLevel(), 1);
+    EXPECT_EQ(GameData::getLastLevel(), 1);
+    for (int mode = 1; mode <= 3; ++mode) EXPECT_EQ(GameData::getProgress(mode), 1);
+    EXPECT_EQ(GameData::getGold(), 100);
+    EXPECT_EQ(GameData::getGainGold(), 0);
+    EXPECT_TRUE(GameData::getIsBgm());
+    EXPECT_TRUE(GameData::getIsEffect());
+    const bool flags[] = {GameData::getHaveTipsHelp(),
+                          GameData::getHaveModeHelp(),
+                          GameData::getHaveModeHelpBox(),
+                          GameData::getIsShare(),
+                          GameData::getIsUnlock(2),
+                          GameData::getIsUnlock(3),
+                          GameData::getIsReview(),
+                          GameData::getUnlockBanner(),
+                          GameData::getUnlockInterstitial(),
+                          GameData::getShowFinishAll(),
+                          GameData::getInGameUnlock(),
+                          GameData::getHaveMyGame(),
+                          GameData::getIsVideo(),
+                          GameData::getIsInterstitial(),
+                          GameData::getIsBanner()};
+    for (const bool flag : flags) EXPECT_FALSE(flag);
+    EXPECT_TRUE(nothingWritten());
+}
+
+TEST_F(GameDataTest, ModesOutsideTheRangeReadDefaultsAndWriteNothing) {
+    GameData::initData();
+    EXPECT_EQ(GameData::getProgress(0), 1);
+    EXPECT_EQ(GameData::getProgress(4), 1);
+    EXPECT_FALSE(GameData::getIsUnlock(1));
+    EXPECT_EQ(GameData::getLevelTot(1), 82);
+    EXPECT_EQ(GameData::getLevelTot(2), 90);
+    EXPECT_EQ(GameData::getLevelTot(3), 93);
+    GameData::setProgress(0, 5);
+    GameData::setProgress(4, 5);
+    GameData::setIsUnlock(1, true);
+    GameData::setIsUnlock(0, true);
+    EXPECT_TRUE(nothingWritten());
+    for (int mode = 1; mode <= 3; ++mode) EXPECT_EQ(GameData::getProgress(mode), 1);
+}
+
+// One row per persisted setter: what it writes, under which key, with which type.
+struct SetterCase {
+    const char* key;                 // the store key
+    std::function<void()> set;       // the setter call
+    std::function<bool()> readBack;  // after a fresh initData: did the value come back?
+    bool isInt;                      // the key holds an integer (else a boolean)
+    int stored;                      // the value expected under the key
+};
+
+std::vector<SetterCase> setterCases() {
+    return {
+        {"game_mode", [] { GameData::setMode(3); }, [] { return GameData::getMode() == 3; }, true,
+         3},
+        {"normal_progress", [] { GameData::setProgress(1, 0); },
+         [] { return GameData::getProgress(1) == 0; }, true, 0},
+        {"copy_progress", [] { GameData::setProgress(2, 17); },
+         [] { return GameData::getProgress(2) == 17; }, true, 17},
+        {"double_progress", [] { GameData::setProgress(3, 93); },
+         [] { return GameData::getProgress(3) == 93; }, true, 93},
+        {"gold", [] { GameData::setGold(-50); }, [] { return GameData::getGold() == -50; }, true,
+         -50},
+        {"gain_gold", [] { GameData::setGainGold(1234); },
+         [] { return GameData::getGainGold() == 1234; }, true, 1234},
+        {"have_tips_help", [] { GameData::setHaveTipsHelp(true); },
+         [] { return GameData::getHaveTipsHelp(); }, false, 1},
+        {"have_mode_help", [] { GameData::setHaveModeHelp(true); },
+         [] { return GameData::getHaveModeHelp(); }, false, 1},
+        {"have_mode_help_box", [] { GameData::setHaveModeHelpBox(true); },
+         [] { return GameData::getHaveModeHelpBox(); }, false, 1},
+        {"is_bgm", [] { GameData::setIsBgm(false); }, [] { return !GameData::getIsBgm(); }, false,
+         0},
+        {"is_effect", [] { GameData::setIsEffect(false); }, [] { return !GameData::getIsEffect(); },
+         false, 0},
+        {"is_share", [] { GameData::setIsShare(true); }, [] { return GameData::getIsShare(); },
+         false, 1},
+        {"unlock_copy", [] { GameData::setIsUnlock(2, true); },
+         [] { return GameData::getIsUnlock(2); }, false, 1},
+        {"unlock_double", [] { GameData::setIsUnlock(3, true); },
+         [] { return GameData::getIsUnlock(3); }, false, 1},
+        {"is_review", [] { GameData::setIsReview(true); }, [] { return GameData::getIsReview(); },
+         false, 1},
+    };
+}
+
+TEST_F(GameDataTest, EachSetterWritesItsKeyWithItsType) {
+    for (const SetterCase& c : setterCases()) {
+        fs::remove_all(folder_);
+        GameData::initData();
+        c.set();
+        const engine::KeyValueStore store(storeFile());
+        if (c.isInt) {
+            EXPECT_EQ(store.getInt(c.key, -999), c.stored) << c.key;
+            EXPECT_EQ(store.getBool(c.key, true), true) << c.key << " stored as a boolean";
+        } else {
+            EXPECT_EQ(store.getBool(c.key, c.stored == 0), c.stored != 0) << c.key;
+            EXPECT_EQ(store.getInt(c.key, -999), -999) << c.key << " stored as an integer";
+        }
+        GameData::initData();
+        EXPECT_TRUE(c.readBack()) << c.key;
+    }
+}
+
+// Each persisted setter survives the process being killed the moment it returns.
+TEST_F(GameDataTest, EverySetterSurvivesKillRightAfterItReturns) {
+    for (const SetterCase& c : setterCases()) {
+        fs::remove_all(folder_);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GameData::initData();
+            c.set();
+            ::raise(SIGKILL);
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.key;
+        GameData::initData();
+        EXPECT_TRUE(c.readBack()) << c.key;
+    }
+}
+
+TEST_F(GameDataTest, DamagedStoreStartsWithDefaultsAndTheNextSetterWritesASoundStore) {
+    fs::create_directories(folder_);
+    struct Case {
+        const char* what;  // the damage
+        std::string text;  // the file left behind
+    };
+    const Case cases[] = {
+        {"truncated", "tangloom-store 1\nint gold 9999\nbool is_bgm fa"},
+        {"garbage", std::string(64, '\x7f')},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::ofstream(storeFile(), std::ios::binary) << c.text;
+        testing::internal::CaptureStderr();
+        GameData::initData();
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << c.what << messages;
+        EXPECT_EQ(GameData::getGold(), 100) << c.what;
+        EXPECT_TRUE(GameData::getIsBgm()) << c.what;
+
+        GameData::setGold(140);
+        const engine::KeyValueStore reread(storeFile());
+        EXPECT_EQ(reread.source(), engine::KeyValueStore::Source::Main) << c.what;
+        EXPECT_EQ(reread.getInt("gold", 0), 140) << c.what;
+    }
+}
+
+TEST_F(GameDataTest, TimingLogPrintsTheTruncatedMilliseconds) {
+    engine::Clock clock;
+    clock.setMode(engine::Clock::Mode::Driven);
+    clock.setDrivenEpoch({100, 999'999});
+    setWallClock(&clock);
+    GameData::time_begin("load");
+    clock.beginFrame(0.25);
+    testing::internal::CaptureStdout();
+    GameData::time_end("done");
+    // 100.999999 s to 101.249999 s: 1000 + 249 − 999 = 250 ms.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "从:load, 执行到:done 用时:250 毫秒\n");
+    setWallClock(nullptr);
+}
+
+}  // namespace
