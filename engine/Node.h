@@ -208,8 +208,11 @@ public:
     bool isPaused() const { return paused_; }
 
 protected:
-    // Sets the local transform dirty; subclasses with derived geometry may extend it.
-    void markTransformDirty() { transformDirty_ = true; }
+    // The local transform must be rebuilt and the next visit must recompute the world one.
+    void markTransformDirty() {
+        transformDirty_ = true;
+        worldDirty_ = true;
+    }
     bool isTransitionFinished() const { return transitionFinished_; }
     // Visits children[from, to) of the sorted child list.
     void visitChildren(Renderer& renderer, std::size_t from, std::size_t to, bool dirty);

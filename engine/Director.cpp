@@ -1,0 +1,192 @@
+#include "engine/Director.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/TransitionScene.h"
+
+namespace engine {
+
+Director& Director::getInstance() {
+    static Director instance;
+    return instance;
+}
+
+Director::Director() = default;
+
+Director::~Director() {
+    reset();
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    if (width <= 0.0f || height <= 0.0f) {
+        logWarning("Director: design resolution must be positive");
+        return;
+    }
+    designSize_ = {width, height};
+    setFrameSize(frameSize_.width, frameSize_.height);
+}
+
+void Director::setFrameSize(float width, float height) {
+    if (width <= 0.0f || height <= 0.0f) {
+        logWarning("Director: window size must be positive");
+        return;
+    }
+    frameSize_ = {width, height};
+    winSize_ = {designSize_.height * width / height, designSize_.height};
+}
+
+Vec2 Director::convertToDesign(Vec2 windowPixel) const {
+    const float scale = designSize_.height / frameSize_.height;
+    return {windowPixel.x * scale, (frameSize_.height - windowPixel.y) * scale};
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds <= 0.0) {
+        logWarning("Director: the frame interval must be positive");
+        return;
+    }
+    animationInterval_ = seconds;
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+}
+
+void Director::startAnimation() {
+    if (!animating_) {
+        clock_.resetFrameDelta();
+    }
+    animating_ = true;
+}
+
+void Director::performInMainThread(std::function<void()> fn) {
+    if (!fn) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Director::runPostedWork() {
+    std::vector<std::function<void()>> work;
+    {
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        work.swap(posted_);
+    }
+    // Work posted by this work waits for the next frame.
+    for (auto& fn : work) {
+        fn();
+    }
+}
+
+void Director::mainLoopStep() {
+    if (!animating_) {
+        return;
+    }
+    deltaTime_ = clock_.beginFrame(animationInterval_);
+    const float dt = static_cast<float>(deltaTime_);
+    runPostedWork();
+    scheduler_.update(dt);
+    actionManager_.update(dt);
+    if (next_ != nullptr) {
+        applyNextScene();
+    }
+    if (renderer_ != nullptr && running_ != nullptr) {
+        running_->visit(*renderer_, AffineTransform::identity(), false);
+    }
+    ++totalFrames_;
+}
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (scene == nullptr) {
+        logWarning("Director::runWithScene: no scene");
+        return;
+    }
+    next_ = std::move(scene);
+    applyNextScene();
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+    if (scene == nullptr) {
+        logWarning("Director::replaceScene: no scene");
+        return;
+    }
+    next_ = std::move(scene);
+}
+
+bool Director::isSceneTransitionRunning() const {
+    return running_ != nullptr && running_->isTransition();
+}
+
+void Director::applyNextScene() {
+    std::shared_ptr<Scene> next = std::move(next_);
+    next_.reset();
+    // The scene being left, as the player sees it: a running transition is finished first and
+    // its incoming scene is then the one that leaves (or stays, when it is the next one).
+    std::shared_ptr<Scene> previous = running_;
+    if (previous != nullptr && previous->isTransition()) {
+        auto* transition = static_cast<TransitionScene*>(previous.get());
+        std::shared_ptr<Scene> in = transition->takeInScene();
+        transition->complete();
+        previous = std::move(in);
+    }
+    if (previous == next) {
+        running_ = std::move(next);
+        return;
+    }
+    if (next->isTransition()) {
+        static_cast<TransitionScene*>(next.get())->setOutScene(previous);
+        running_ = next;
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+        return;
+    }
+    if (previous != nullptr && previous->isRunning()) {
+        previous->onExitTransitionDidStart();
+        previous->onExit();
+        previous->cleanup();
+    }
+    running_ = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+    // previous is released here, after the new scene is in place.
+}
+
+void Director::reset() {
+    next_.reset();
+    if (running_ != nullptr) {
+        std::shared_ptr<Scene> scene = running_;
+        if (scene->isTransition()) {
+            auto* transition = static_cast<TransitionScene*>(scene.get());
+            std::shared_ptr<Scene> in = transition->takeInScene();
+            transition->complete();
+            scene = std::move(in);
+        }
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+        }
+        scene->cleanup();
+        running_.reset();
+    }
+    next_.reset();
+    scheduler_.unscheduleAll();
+    actionManager_.removeAllActions();
+    eventDispatcher_.removeAllEventListeners();
+    eventDispatcher_.setEnabled(true);
+    {
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        posted_.clear();
+    }
+    designSize_ = {1080.0f, 1920.0f};
+    frameSize_ = designSize_;
+    winSize_ = designSize_;
+    animationInterval_ = 1.0 / 60.0;
+    animating_ = true;
+    totalFrames_ = 0;
+    deltaTime_ = 0.0;
+    renderer_ = nullptr;
+    clock_.reset();
+}
+
+}  // namespace engine

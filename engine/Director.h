@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Math.h"
+#include "engine/Scheduler.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+// Runs the frame loop and owns the shared services of the scene graph: the clock, the
+// scheduler, the action manager and the event dispatcher. One instance for the process.
+class Director {
+public:
+    static Director& getInstance();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    Clock& getClock() { return clock_; }
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
+
+    // --- screen -------------------------------------------------------------------------
+    // Design resolution with the fixed-height policy: the design height always fills the
+    // window height and the visible width follows the window's aspect ratio.
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignResolutionSize() const { return designSize_; }
+    // The window's size in pixels; a non-positive size is refused with a warning.
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frameSize_; }
+    Size getWinSize() const { return winSize_; }
+    Size getVisibleSize() const { return winSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // A window position in pixels (origin top-left, y down) in design units (y up).
+    Vec2 convertToDesign(Vec2 windowPixel) const;
+
+    // --- frame loop ---------------------------------------------------------------------
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    // Background and foreground: while stopped, mainLoopStep does nothing.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    // One frame: advance the clock (driven: by exactly the animation interval), run work
+    // posted from other threads, the scheduler, the actions, a pending scene change, and draw
+    // if a renderer is set.
+    void mainLoopStep();
+    // Queues fn to run on the main thread at the start of the next frame; callable from any
+    // thread.
+    void performInMainThread(std::function<void()> fn);
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    // Seconds the last frame advanced.
+    double getDeltaTime() const { return deltaTime_; }
+
+    // The drawing back end; null draws nothing (logic only).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    // --- scenes -------------------------------------------------------------------------
+    // The first scene: entered at once.
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // Switches at the scene-change step of the current (or next) frame; there is no stack.
+    // The old scene gets onExitTransitionDidStart and onExit and is released; a transition
+    // scene hands over instead.
+    void replaceScene(std::shared_ptr<Scene> scene);
+    Scene* getRunningScene() const { return running_.get(); }
+    bool isSceneTransitionRunning() const;
+
+    // Ends every scene and forgets every action, callback, listener and posted work, and
+    // restores the default settings (the clock's mode is kept, its time restarts). For tests
+    // and for shutting down.
+    void reset();
+
+private:
+    Director();
+    ~Director();
+
+    void applyNextScene();
+    void runPostedWork();
+
+    // The services come first so that they outlive the scenes (nodes deregister on death).
+    Clock clock_;                      // the one clock
+    Scheduler scheduler_;              // timed and per-frame callbacks
+    ActionManager actionManager_;      // running actions
+    EventDispatcher eventDispatcher_;  // touches and custom events
+
+    Size designSize_{1080.0f, 1920.0f};      // design resolution
+    Size frameSize_{1080.0f, 1920.0f};       // window in pixels
+    Size winSize_{1080.0f, 1920.0f};         // visible area in design units
+    double animationInterval_ = 1.0 / 60.0;  // seconds per frame
+    bool animating_ = true;                  // the frame loop runs
+    std::uint64_t totalFrames_ = 0;          // frames stepped
+    double deltaTime_ = 0.0;                 // the last frame's delta
+    Renderer* renderer_ = nullptr;           // drawing back end, not owned
+
+    std::mutex postedMutex_;                     // guards posted_
+    std::vector<std::function<void()>> posted_;  // work from other threads
+
+    std::shared_ptr<Scene> running_;  // the scene on screen
+    std::shared_ptr<Scene> next_;     // the scene to switch to
+};
+
+}  // namespace engine

@@ -1,0 +1,278 @@
+#include "engine/Scheduler.h"
+
+#include <cmath>
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+Scheduler::~Scheduler() {
+    unscheduleAll();
+}
+
+Scheduler::Entry* Scheduler::find(const void* target) const {
+    const auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+Scheduler::Entry& Scheduler::obtain(const void* target, const std::weak_ptr<const void>& guard,
+                                    bool paused) {
+    if (Entry* entry = find(target)) {
+        return *entry;
+    }
+    auto fresh = std::make_unique<Entry>();
+    fresh->target = target;
+    fresh->guard = guard;
+    // An empty weak_ptr and an expired one look alike; owner_before tells them apart.
+    const std::weak_ptr<const void> empty;
+    fresh->guarded = guard.owner_before(empty) || empty.owner_before(guard);
+    fresh->paused = paused;
+    Entry& ref = *fresh;
+    entries_.push_back(std::move(fresh));
+    byTarget_[target] = &ref;
+    return ref;
+}
+
+void Scheduler::schedule(Callback fn, const void* target, std::weak_ptr<const void> guard,
+                         float interval, unsigned repeat, float delay, bool paused,
+                         std::string key) {
+    unschedule(key, target);
+    Entry& entry = obtain(target, guard, paused);
+    auto timer = std::make_unique<Timer>();
+    timer->key = std::move(key);
+    timer->fn = std::move(fn);
+    timer->interval = interval < 0.0f ? 0.0 : interval;
+    timer->delay = delay < 0.0f ? 0.0 : delay;
+    timer->delayPending = timer->delay > 0.0;
+    timer->repeat = repeat;
+    timer->lastStep = time_;
+    timer->lastFire = time_;
+    entry.timers.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(std::string_view key, const void* target) {
+    Entry* entry = find(target);
+    if (entry == nullptr) {
+        return;
+    }
+    for (auto it = entry->timers.begin(); it != entry->timers.end(); ++it) {
+        Timer& timer = **it;
+        if (timer.removed || timer.key != key) {
+            continue;
+        }
+        timer.removed = true;
+        doomed_.push_back(std::move(timer.fn));
+        if (!updating_) {
+            entry->timers.erase(it);
+            dropEntryIfEmpty(*entry);
+        }
+        break;
+    }
+    if (!updating_) {
+        flushDoomed();
+    }
+}
+
+bool Scheduler::isScheduled(std::string_view key, const void* target) const {
+    const Entry* entry = find(target);
+    if (entry == nullptr) {
+        return false;
+    }
+    for (const auto& timer : entry->timers) {
+        if (!timer->removed && timer->key == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Scheduler::scheduleUpdate(Callback fn, const void* target, std::weak_ptr<const void> guard,
+                               bool paused) {
+    Entry& entry = obtain(target, guard, paused);
+    if (entry.update) {
+        doomed_.push_back(std::move(entry.update));
+    }
+    entry.update = std::move(fn);
+    if (!updating_) {
+        flushDoomed();
+    }
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+    Entry* entry = find(target);
+    if (entry == nullptr || !entry->update) {
+        return;
+    }
+    doomed_.push_back(std::move(entry->update));
+    entry->update = nullptr;
+    if (!updating_) {
+        dropEntryIfEmpty(*entry);
+        flushDoomed();
+    }
+}
+
+void Scheduler::flushDoomed() {
+    std::vector<Callback> doomed = std::move(doomed_);
+    doomed_.clear();
+}
+
+void Scheduler::dropEntryIfEmpty(Entry& entry) {
+    if (entry.update || !entry.timers.empty() || updating_) {
+        return;
+    }
+    byTarget_.erase(entry.target);
+    std::erase_if(entries_, [&entry](const auto& e) { return e.get() == &entry; });
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    Entry* entry = find(target);
+    if (entry == nullptr) {
+        return;
+    }
+    std::vector<Callback> doomed;
+    if (entry->update) {
+        doomed.push_back(std::move(entry->update));
+        entry->update = nullptr;
+    }
+    for (auto& timer : entry->timers) {
+        timer->removed = true;
+        if (timer->fn) {
+            doomed.push_back(std::move(timer->fn));
+        }
+    }
+    byTarget_.erase(target);
+    if (updating_) {
+        entry->removed = true;
+        for (auto& fn : doomed) {
+            doomed_.push_back(std::move(fn));
+        }
+        doomed.clear();
+    } else {
+        std::erase_if(entries_, [entry](const auto& e) { return e.get() == entry; });
+    }
+    // doomed is destroyed here, after the tables are consistent again.
+}
+
+void Scheduler::unscheduleAll() {
+    std::vector<const void*> targets;
+    targets.reserve(byTarget_.size());
+    for (const auto& [target, entry] : byTarget_) {
+        targets.push_back(target);
+    }
+    for (const void* target : targets) {
+        unscheduleAllForTarget(target);
+    }
+}
+
+void Scheduler::pauseTarget(const void* target) {
+    if (Entry* entry = find(target)) {
+        entry->paused = true;
+    }
+}
+
+void Scheduler::resumeTarget(const void* target) {
+    Entry* entry = find(target);
+    if (entry == nullptr) {
+        return;
+    }
+    if (entry->paused) {
+        // Time spent paused does not count toward the timers.
+        for (auto& timer : entry->timers) {
+            timer->lastStep = time_;
+        }
+    }
+    entry->paused = false;
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    const Entry* entry = find(target);
+    return entry != nullptr && entry->paused;
+}
+
+void Scheduler::runTimer(Timer& timer) {
+    timer.elapsed += time_ - timer.lastStep;
+    timer.lastStep = time_;
+    if (timer.delayPending) {
+        if (timer.elapsed + kTimeEpsilon < timer.delay) {
+            return;
+        }
+        timer.elapsed -= timer.delay;
+        timer.delayPending = false;
+    } else if (timer.elapsed + kTimeEpsilon < timer.interval) {
+        return;
+    } else {
+        timer.elapsed -= timer.interval;
+    }
+    // A long frame calls once and drops the missed calls rather than bursting.
+    if (timer.interval <= 0.0) {
+        timer.elapsed = 0.0;
+    } else if (timer.elapsed + kTimeEpsilon >= timer.interval) {
+        timer.elapsed = std::fmod(timer.elapsed, timer.interval);
+    }
+    const float sinceLast = static_cast<float>(time_ - timer.lastFire);
+    timer.lastFire = time_;
+    ++timer.fired;
+    const bool last = timer.repeat != kForever && timer.fired > timer.repeat;
+    if (last) {
+        // Marked before the call so that the callback may schedule the same key afresh.
+        timer.removed = true;
+    }
+    const Callback fn = timer.fn;  // the callback may unschedule itself
+    if (last) {
+        doomed_.push_back(std::move(timer.fn));
+    }
+    fn(sinceLast);
+}
+
+void Scheduler::update(float dt) {
+    time_ += dt;
+    updating_ = true;
+    const std::size_t entryCount = entries_.size();
+    // Per-frame updates first, then timed callbacks.
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        Entry& entry = *entries_[e];
+        if (entry.removed || entry.paused || !entry.update) {
+            continue;
+        }
+        const std::shared_ptr<const void> keepAlive = entry.guard.lock();
+        if (entry.guarded && keepAlive == nullptr) {
+            continue;
+        }
+        const Callback fn = entry.update;
+        fn(dt);
+    }
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        Entry& entry = *entries_[e];
+        if (entry.removed || entry.paused) {
+            continue;
+        }
+        const std::shared_ptr<const void> keepAlive = entry.guard.lock();
+        if (entry.guarded && keepAlive == nullptr) {
+            continue;
+        }
+        const std::size_t timerCount = entry.timers.size();
+        for (std::size_t t = 0; t < timerCount && !entry.removed && !entry.paused; ++t) {
+            Timer* timer = entry.timers[t].get();
+            if (!timer->removed) {
+                runTimer(*timer);
+            }
+        }
+    }
+    updating_ = false;
+    compact();
+}
+
+void Scheduler::compact() {
+    for (auto& entry : entries_) {
+        std::erase_if(entry->timers, [](const auto& t) { return t->removed; });
+        if (!entry->removed && !entry->update && entry->timers.empty()) {
+            byTarget_.erase(entry->target);
+            entry->removed = true;
+        }
+    }
+    std::erase_if(entries_, [](const auto& e) { return e->removed; });
+    // Destroyed last: a callback's captures may own nodes whose destructors call back in.
+    flushDoomed();
+}
+
+}  // namespace engine

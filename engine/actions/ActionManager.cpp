@@ -1,0 +1,207 @@
+#include "engine/actions/ActionManager.h"
+
+#include <cassert>
+
+#include "engine/Node.h"
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    const auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool paused) {
+    assert(target != nullptr);
+    if (action == nullptr) {
+        return;
+    }
+    Entry* entry = find(target);
+    if (entry == nullptr) {
+        auto fresh = std::make_unique<Entry>();
+        fresh->target = target;
+        fresh->guard = target->weak_from_this();
+        fresh->paused = paused;
+        entry = fresh.get();
+        entries_.push_back(std::move(fresh));
+        byTarget_[target] = entry;
+    }
+    entry->slots.push_back({action, time_});
+    action->startWithTarget(target);
+}
+
+void ActionManager::clearEntry(Entry& entry, std::vector<std::shared_ptr<Action>>& doomed) {
+    for (Slot& slot : entry.slots) {
+        if (slot.action != nullptr) {
+            slot.action->stop();
+            doomed.push_back(std::move(slot.action));
+        }
+    }
+    if (!updating_) {
+        entry.slots.clear();
+    }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (action == nullptr) {
+        return;
+    }
+    Entry* entry = find(action->getOriginalTarget());
+    if (entry == nullptr) {
+        return;
+    }
+    std::shared_ptr<Action> doomed;
+    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
+        if (entry->slots[i].action.get() == action) {
+            doomed = std::move(entry->slots[i].action);
+            if (!updating_) {
+                entry->slots.erase(entry->slots.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            doomed->stop();
+            break;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    if (Action* a = getActionByTag(tag, target)) {
+        removeAction(a);
+    }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
+    while (Action* a = getActionByTag(tag, target)) {
+        removeAction(a);
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    Entry* entry = find(target);
+    if (entry == nullptr) {
+        return;
+    }
+    std::vector<std::shared_ptr<Action>> doomed;
+    clearEntry(*entry, doomed);
+    byTarget_.erase(target);
+    if (updating_) {
+        entry->removed = true;
+    } else {
+        std::erase_if(entries_, [entry](const auto& e) { return e.get() == entry; });
+    }
+    // doomed goes out of scope last, once the tables are consistent again.
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<std::shared_ptr<Action>> doomed;
+    for (auto& entry : entries_) {
+        clearEntry(*entry, doomed);
+        entry->removed = true;
+    }
+    byTarget_.clear();
+    if (!updating_) {
+        entries_.clear();
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    const Entry* entry = find(target);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    for (const Slot& slot : entry->slots) {
+        if (slot.action != nullptr && slot.action->getTag() == tag) {
+            return slot.action.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Entry* entry = find(target);
+    if (entry == nullptr) {
+        return 0;
+    }
+    std::size_t count = 0;
+    for (const Slot& slot : entry->slots) {
+        count += slot.action != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    std::size_t count = 0;
+    for (const auto& [target, entry] : byTarget_) {
+        count += getNumberOfRunningActionsInTarget(target);
+    }
+    return count;
+}
+
+void ActionManager::pauseTarget(const Node* target) {
+    if (Entry* entry = find(target)) {
+        entry->paused = true;
+    }
+}
+
+void ActionManager::resumeTarget(const Node* target) {
+    if (Entry* entry = find(target)) {
+        if (entry->paused) {
+            // Time spent paused is not owed to the actions.
+            for (Slot& slot : entry->slots) {
+                slot.lastStep = time_;
+            }
+        }
+        entry->paused = false;
+    }
+}
+
+void ActionManager::update(float dt) {
+    time_ += dt;
+    updating_ = true;
+    // Entries and actions added during the pass start stepping next frame (their time is
+    // counted from now, so nothing is lost).
+    const std::size_t entryCount = entries_.size();
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        Entry* entry = entries_[e].get();
+        if (entry->removed || entry->paused) {
+            continue;
+        }
+        const std::shared_ptr<Node> keepAlive = entry->guard.lock();
+        if (keepAlive == nullptr) {
+            continue;  // the node's destructor removes the entry
+        }
+        const std::size_t slotCount = entry->slots.size();
+        for (std::size_t s = 0; s < slotCount && !entry->removed && !entry->paused; ++s) {
+            const std::shared_ptr<Action> action = entry->slots[s].action;
+            if (action == nullptr) {
+                continue;
+            }
+            const double delta = time_ - entry->slots[s].lastStep;
+            entry->slots[s].lastStep = time_;
+            action->step(static_cast<float>(delta));
+            if (action->isDone() && entry->slots[s].action == action) {
+                action->stop();
+                entry->slots[s].action.reset();
+            }
+        }
+    }
+    updating_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    for (auto& entry : entries_) {
+        std::erase_if(entry->slots, [](const Slot& s) { return s.action == nullptr; });
+        if (entry->slots.empty() && !entry->removed) {
+            byTarget_.erase(entry->target);
+            entry->removed = true;
+        }
+    }
+    std::erase_if(entries_, [](const auto& e) { return e->removed; });
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/actions/InstantActions.h"
+
+namespace engine {
+
+std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
+    return std::make_shared<CallFunc>(std::move(fn));
+}
+
+void CallFunc::update(float) {
+    if (fn_) {
+        // A copy, because the call may stop this action and so destroy the stored function.
+        const std::function<void()> fn = fn_;
+        fn();
+    }
+}
+
+std::shared_ptr<FiniteTimeAction> CallFunc::clone() const {
+    return create(fn_);
+}
+
+std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
+    return std::make_shared<RemoveSelf>(cleanup);
+}
+
+void RemoveSelf::update(float) {
+    if (target_ != nullptr) {
+        target_->removeFromParent(cleanup_);
+    }
+}
+
+std::shared_ptr<Place> Place::create(Vec2 position) {
+    return std::make_shared<Place>(position);
+}
+
+void Place::update(float) {
+    if (target_ != nullptr) {
+        target_->setPosition(position_);
+    }
+}
+
+std::shared_ptr<Show> Show::create() {
+    return std::make_shared<Show>();
+}
+
+void Show::update(float) {
+    if (target_ != nullptr) {
+        target_->setVisible(true);
+    }
+}
+
+std::shared_ptr<FiniteTimeAction> Show::reverse() const {
+    return Hide::create();
+}
+
+std::shared_ptr<Hide> Hide::create() {
+    return std::make_shared<Hide>();
+}
+
+void Hide::update(float) {
+    if (target_ != nullptr) {
+        target_->setVisible(false);
+    }
+}
+
+}  // namespace engine

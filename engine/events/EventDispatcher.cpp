@@ -1,0 +1,351 @@
+#include "engine/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+
+namespace engine {
+namespace {
+
+constexpr int kTouchType = static_cast<int>(EventListener::Type::TouchOneByOne);
+constexpr int kCustomType = static_cast<int>(EventListener::Type::Custom);
+
+}  // namespace
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
+
+void EventDispatcher::add(std::shared_ptr<EventListener> listener) {
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(
+    std::shared_ptr<EventListener> listener, Node* node) {
+    if (listener == nullptr || node == nullptr) {
+        logWarning("EventDispatcher: scene-graph listener without listener or node ignored");
+        return;
+    }
+    assert(!listener->registered_ && "a listener is registered once");
+    listener->node_ = node;
+    listener->nodeGuard_ = node->weak_from_this();
+    listener->fixedPriority_ = 0;
+    add(listener);
+    byNode_[node].push_back(std::move(listener));
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(std::shared_ptr<EventListener> listener,
+                                                        int priority) {
+    if (listener == nullptr) {
+        logWarning("EventDispatcher: null listener ignored");
+        return;
+    }
+    assert(priority != 0 && "fixed priority 0 belongs to the scene graph");
+    assert(!listener->registered_ && "a listener is registered once");
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    add(listener);
+    fixed_.push_back(std::move(listener));
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(std::string_view name,
+                                                             std::function<void(EventCustom*)> fn) {
+    auto listener = EventListenerCustom::create(name, std::move(fn));
+    EventListenerCustom* raw = listener.get();
+    addEventListenerWithFixedPriority(std::move(listener), 1);
+    return raw;
+}
+
+void EventDispatcher::unregister(EventListener& listener) {
+    listener.registered_ = false;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (listener == nullptr || !listener->registered_) {
+        return;
+    }
+    // Held until the tables are consistent: destroying the listener may destroy its captures.
+    std::shared_ptr<EventListener> doomed;
+    unregister(*listener);
+    if (listener->node_ != nullptr) {
+        const auto it = byNode_.find(listener->node_);
+        if (it != byNode_.end()) {
+            auto& list = it->second;
+            const auto pos = std::find_if(list.begin(), list.end(), [listener](const auto& l) {
+                return l.get() == listener;
+            });
+            if (pos != list.end()) {
+                doomed = std::move(*pos);
+                list.erase(pos);
+            }
+            if (list.empty()) {
+                byNode_.erase(it);
+            }
+        }
+    } else {
+        const auto pos = std::find_if(fixed_.begin(), fixed_.end(),
+                                      [listener](const auto& l) { return l.get() == listener; });
+        if (pos != fixed_.end()) {
+            doomed = std::move(*pos);
+            fixed_.erase(pos);
+        }
+    }
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+    const auto it = byNode_.find(node);
+    if (it == byNode_.end()) {
+        return;
+    }
+    std::vector<std::shared_ptr<EventListener>> doomed = std::move(it->second);
+    byNode_.erase(it);
+    for (const auto& l : doomed) {
+        unregister(*l);
+    }
+}
+
+void EventDispatcher::removeCustomEventListeners(std::string_view name) {
+    std::vector<EventListener*> matching;
+    const auto collect = [&](const std::shared_ptr<EventListener>& l) {
+        if (l->getType() == EventListener::Type::Custom &&
+            static_cast<const EventListenerCustom&>(*l).getEventName() == name) {
+            matching.push_back(l.get());
+        }
+    };
+    std::for_each(fixed_.begin(), fixed_.end(), collect);
+    for (const auto& [node, list] : byNode_) {
+        std::for_each(list.begin(), list.end(), collect);
+    }
+    for (EventListener* l : matching) {
+        removeEventListener(l);
+    }
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<std::shared_ptr<EventListener>> doomed = std::move(fixed_);
+    fixed_.clear();
+    for (auto& [node, list] : byNode_) {
+        for (auto& l : list) {
+            doomed.push_back(std::move(l));
+        }
+    }
+    byNode_.clear();
+    touches_.clear();
+    for (const auto& l : doomed) {
+        unregister(*l);
+    }
+}
+
+bool EventDispatcher::accepts(const EventListener& listener, int type,
+                              std::string_view name) const {
+    if (static_cast<int>(listener.getType()) != type || !listener.registered_ ||
+        !listener.enabled_) {
+        return false;
+    }
+    if (type == kCustomType) {
+        return static_cast<const EventListenerCustom&>(listener).getEventName() == name;
+    }
+    return true;
+}
+
+void EventDispatcher::collectSceneGraph(Node& node, int type, std::string_view name,
+                                        std::vector<std::shared_ptr<EventListener>>& out) {
+    if (!node.isVisible()) {
+        return;
+    }
+    // The drawing order of visit: negative z children, the node, then the rest.
+    node.sortAllChildren();
+    const auto& children = node.getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        collectSceneGraph(*children[i], type, name, out);
+    }
+    const auto it = byNode_.find(&node);
+    if (it != byNode_.end()) {
+        // Reversed with the rest below, so the earliest listener of a node must come last.
+        for (auto l = it->second.rbegin(); l != it->second.rend(); ++l) {
+            if (accepts(**l, type, name)) {
+                out.push_back(*l);
+            }
+        }
+    }
+    for (; i < children.size(); ++i) {
+        collectSceneGraph(*children[i], type, name, out);
+    }
+}
+
+std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(int type,
+                                                                     std::string_view name) {
+    std::vector<std::shared_ptr<EventListener>> before;
+    std::vector<std::shared_ptr<EventListener>> after;
+    for (const auto& l : fixed_) {
+        if (accepts(*l, type, name)) {
+            (l->fixedPriority_ < 0 ? before : after).push_back(l);
+        }
+    }
+    const auto byPriority = [](const auto& a, const auto& b) {
+        if (a->fixedPriority_ != b->fixedPriority_) {
+            return a->fixedPriority_ < b->fixedPriority_;
+        }
+        return a->order_ < b->order_;
+    };
+    std::sort(before.begin(), before.end(), byPriority);
+    std::sort(after.begin(), after.end(), byPriority);
+
+    std::vector<std::shared_ptr<EventListener>> graph;
+    if (!byNode_.empty()) {
+        if (Scene* scene = Director::getInstance().getRunningScene()) {
+            std::vector<Node*> roots;
+            scene->appendDrawnScenes(roots);
+            for (Node* root : roots) {
+                collectSceneGraph(*root, type, name, graph);
+            }
+        }
+        std::reverse(graph.begin(), graph.end());  // front-most first
+    }
+    before.insert(before.end(), graph.begin(), graph.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+void EventDispatcher::dispatchCustomEvent(std::string_view name, void* userData) {
+    if (!enabled_) {
+        return;
+    }
+    EventCustom event(name, userData);
+    for (const auto& listener : ordered(kCustomType, name)) {
+        if (!listener->registered_ || !listener->enabled_) {
+            continue;  // removed by an earlier listener of this event
+        }
+        std::shared_ptr<Node> keepAlive;
+        if (listener->node_ != nullptr) {
+            keepAlive = listener->nodeGuard_.lock();
+            if (keepAlive == nullptr || keepAlive->isPaused()) {
+                continue;
+            }
+        }
+        auto& custom = static_cast<EventListenerCustom&>(*listener);
+        if (custom.onEvent) {
+            event.setCurrentTarget(listener->node_);
+            const auto fn = custom.onEvent;
+            fn(&event);
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+}
+
+bool EventDispatcher::touchesBlocked() const {
+    if (!enabled_) {
+        return true;
+    }
+    const Scene* scene = Director::getInstance().getRunningScene();
+    return scene != nullptr && scene->isTransition();
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 location) {
+    if (touchesBlocked()) {
+        return;
+    }
+    if (touches_.contains(id)) {
+        // A second "down" without an "up": end the old one for its claimers first.
+        continueTouch(id, location, Phase::Cancelled);
+    }
+    ActiveTouch active{std::make_shared<Touch>(id, location), {}};
+    Touch* touch = active.touch.get();
+    for (const auto& listener : ordered(kTouchType, {})) {
+        if (!listener->registered_ || !listener->enabled_) {
+            continue;
+        }
+        std::shared_ptr<Node> keepAlive;
+        if (listener->node_ != nullptr) {
+            keepAlive = listener->nodeGuard_.lock();
+            if (keepAlive == nullptr || keepAlive->isPaused()) {
+                continue;
+            }
+        }
+        auto typed = std::static_pointer_cast<EventListenerTouchOneByOne>(listener);
+        if (!typed->onTouchBegan) {
+            continue;
+        }
+        Event event(Event::Type::Touch);
+        event.setCurrentTarget(listener->node_);
+        const auto fn = typed->onTouchBegan;
+        if (fn(touch, &event)) {
+            active.claimers.push_back(typed);
+            if (typed->isSwallowTouches()) {
+                break;
+            }
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+    if (!active.claimers.empty()) {
+        touches_[id] = std::move(active);
+    }
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+    continueTouch(id, location, Phase::Moved);
+}
+
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    continueTouch(id, location, Phase::Ended);
+}
+
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+    continueTouch(id, location, Phase::Cancelled);
+}
+
+void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
+    const auto it = touches_.find(id);
+    if (it == touches_.end()) {
+        return;
+    }
+    // A copy: the handlers may start new touches or clear the table.
+    const ActiveTouch active = it->second;
+    if (phase != Phase::Moved) {
+        touches_.erase(it);
+    }
+    if (touchesBlocked()) {
+        return;
+    }
+    active.touch->moveTo(location);
+    for (const auto& listener : active.claimers) {
+        if (!listener->registered_ || !listener->enabled_) {
+            continue;
+        }
+        std::shared_ptr<Node> keepAlive;
+        if (listener->node_ != nullptr) {
+            keepAlive = listener->nodeGuard_.lock();
+            if (keepAlive == nullptr || keepAlive->isPaused()) {
+                continue;
+            }
+        }
+        const auto& fn = phase == Phase::Moved   ? listener->onTouchMoved
+                         : phase == Phase::Ended ? listener->onTouchEnded
+                                                 : listener->onTouchCancelled;
+        Event event(Event::Type::Touch);
+        event.setCurrentTarget(listener->node_);
+        if (fn) {
+            const auto call = fn;
+            call(active.touch.get(), &event);
+        }
+        if (listener->isSwallowTouches() || event.isStopped()) {
+            break;
+        }
+    }
+}
+
+}  // namespace engine

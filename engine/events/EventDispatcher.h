@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class EventCustom;
+class EventListener;
+class EventListenerCustom;
+class EventListenerTouchOneByOne;
+class Node;
+class Touch;
+
+// Delivers touches and custom events to listeners in priority order. Listeners may be added
+// and removed while an event is delivered: a removed one receives nothing more, an added one
+// takes part from the next event on.
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener,
+                                                Node* node);
+    // priority must not be 0 (that rank is the scene graph's).
+    void addEventListenerWithFixedPriority(std::shared_ptr<EventListener> listener, int priority);
+    // A custom listener at fixed priority 1.
+    EventListenerCustom* addCustomEventListener(std::string_view name,
+                                                std::function<void(EventCustom*)> fn);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node);
+    void removeCustomEventListeners(std::string_view name);
+    void removeAllEventListeners();
+
+    void dispatchCustomEvent(std::string_view name, void* userData = nullptr);
+
+    // Touch entry points, locations in design units. Touches are dropped while disabled or
+    // while a scene transition runs.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+private:
+    enum class Phase { Moved, Ended, Cancelled };
+    struct ActiveTouch {
+        std::shared_ptr<Touch> touch;                                       // the finger
+        std::vector<std::shared_ptr<EventListenerTouchOneByOne>> claimers;  // in delivery order
+    };
+
+    void add(std::shared_ptr<EventListener> listener);
+    void unregister(EventListener& listener);
+    // Listeners of the given kind (and custom name) in delivery order.
+    std::vector<std::shared_ptr<EventListener>> ordered(int type, std::string_view name);
+    void collectSceneGraph(Node& node, int type, std::string_view name,
+                           std::vector<std::shared_ptr<EventListener>>& out);
+    bool accepts(const EventListener& listener, int type, std::string_view name) const;
+    bool touchesBlocked() const;
+    void continueTouch(int id, Vec2 location, Phase phase);
+
+    std::vector<std::shared_ptr<EventListener>> fixed_;  // fixed-priority listeners
+    std::unordered_map<const Node*, std::vector<std::shared_ptr<EventListener>>> byNode_;
+    std::unordered_map<int, ActiveTouch> touches_;  // fingers down, by id
+    std::uint64_t nextOrder_ = 1;                   // registration counter
+    bool enabled_ = true;                           // delivers anything at all
+};
+
+}  // namespace engine
