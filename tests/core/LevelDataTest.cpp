@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CorePrinters.h"
+#include "core/LevelData.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::string fixture(const std::string& name) {
+    return std::string(TANGLOOM_FIXTURES) + "/levels/" + name;
+}
+
+// valid.plist holds normal levels 1, 2, 9, 10 and level 1 of the two other modes.
+constexpr std::array<int, 3> kValidCounts = {2, 1, 1};
+
+class LevelDataValid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LevelData::initData(fixture("valid.plist"), kValidCounts))
+            << LevelData::getLoadError();
+    }
+};
+
+TEST(LevelDataKeys, LevelKeysHaveTwoDigitsAtLeast) {
+    EXPECT_EQ(LevelData::levelKey(1), "level_01");
+    EXPECT_EQ(LevelData::levelKey(9), "level_09");
+    EXPECT_EQ(LevelData::levelKey(10), "level_10");
+    EXPECT_EQ(LevelData::levelKey(93), "level_93");
+    EXPECT_EQ(LevelData::modeKey(1), "normal_mode");
+    EXPECT_EQ(LevelData::modeKey(2), "copy_mode");
+    EXPECT_EQ(LevelData::modeKey(3), "double_mode");
+    EXPECT_EQ(LevelData::modeKey(4), "");
+    EXPECT_EQ(LevelData::levelFilePath("/assets"), "/assets/data/level_data.plist");
+    EXPECT_EQ(LevelData::levelFilePath("/assets/"), "/assets/data/level_data.plist");
+}
+
+TEST_F(LevelDataValid, ListsKeepFileOrderAndPairOrder) {
+    EXPECT_TRUE(LevelData::isLoaded());
+    EXPECT_THAT(LevelData::getLoadError(), IsEmpty());
+    // [7, 2] stays (7, 2); a third number in a line entry is ignored.
+    EXPECT_THAT(LevelData::getInitLine(1, 2), ElementsAre(LineNumber{7, 2}, LineNumber{0, 4}));
+    EXPECT_THAT(LevelData::getGoalLine(1, 2), ElementsAre(LineNumber{2, 12}));
+    EXPECT_THAT(LevelData::getTips(1, 2, 1), ElementsAre(Tip{7, 2, 12}, Tip{0, 4, 24}));
+}
+
+TEST_F(LevelDataValid, LevelNineAndTenUseTheirOwnKeys) {
+    EXPECT_THAT(LevelData::getInitLine(1, 9), ElementsAre(LineNumber{5, 9}));
+    EXPECT_THAT(LevelData::getInitLine(1, 10), ElementsAre(LineNumber{10, 14}));
+}
+
+TEST_F(LevelDataValid, EmptyListsGiveEmptyBoardAndNoHints) {
+    EXPECT_THAT(LevelData::getInitLine(1, 1), IsEmpty());
+    EXPECT_THAT(LevelData::getTips(1, 1, 1), IsEmpty());
+    EXPECT_EQ(LevelData::checkLevel(1, 1), "");
+}
+
+TEST_F(LevelDataValid, SecondSetAlwaysComesFromDoubleMode) {
+    EXPECT_THAT(LevelData::getInitLine2(1), ElementsAre(LineNumber{16, 18}));
+    EXPECT_THAT(LevelData::getTips(3, 1, 2), ElementsAre(Tip{16, 18, 12}));
+    EXPECT_THAT(LevelData::getTips(3, 1, 1), ElementsAre(Tip{6, 8, 12}));
+    // Normal and copy levels have no second set.
+    EXPECT_THAT(LevelData::getTips(1, 2, 2), IsEmpty());
+    EXPECT_THAT(LevelData::getTips(3, 1, 3), IsEmpty());
+}
+
+TEST_F(LevelDataValid, LevelsNotInTheFileAreReportedNotInvented) {
+    EXPECT_THAT(LevelData::getInitLine(1, 3), IsEmpty());
+    EXPECT_THAT(LevelData::checkLevel(1, 3), HasSubstr("level level_03"));
+    EXPECT_THAT(LevelData::checkLevel(1, 3), HasSubstr("the level is missing"));
+    EXPECT_THAT(LevelData::checkLevel(4, 1), HasSubstr("there is no mode 4"));
+    EXPECT_THAT(LevelData::checkLevel(1, 0), HasSubstr("there is no level 0"));
+    EXPECT_THAT(LevelData::checkLevel(2, 1), IsEmpty());
+}
+
+TEST(LevelDataFile, RequiredLevelsAreCheckedAtLoad) {
+    // The valid file holds only two normal levels: asking for three is a broken file.
+    EXPECT_FALSE(LevelData::initData(fixture("valid.plist"), {3, 1, 1}));
+    EXPECT_THAT(LevelData::getLoadError(), HasSubstr("level level_03"));
+}
+
+struct BrokenFile {
+    const char* file;                   // fixture under levels/
+    std::array<int, 3> counts;          // levels each mode must hold
+    std::vector<const char*> mentions;  // parts the message must hold
+};
+
+class LevelDataBroken : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(LevelDataBroken, IsRefusedWithAMessageThatLocatesTheFault) {
+    const BrokenFile& c = GetParam();
+    ASSERT_TRUE(LevelData::initData(fixture("valid.plist"), kValidCounts));
+    EXPECT_FALSE(LevelData::initData(fixture(c.file), c.counts));
+    EXPECT_FALSE(LevelData::isLoaded());
+    const std::string& message = LevelData::getLoadError();
+    EXPECT_THAT(message, HasSubstr(c.file));
+    for (const char* part : c.mentions) {
+        EXPECT_THAT(message, HasSubstr(part));
+    }
+    // Nothing of a broken file is used, and nothing of the file loaded before survives.
+    EXPECT_TRUE(LevelData::level_plist.empty());
+    EXPECT_THAT(LevelData::getInitLine(1, 2), IsEmpty());
+    EXPECT_THAT(LevelData::checkLevel(1, 1), HasSubstr("no level file is loaded"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LevelDataBroken,
+    ::testing::Values(
+        BrokenFile{"no_such_file.plist", {1, 0, 0}, {"cannot read"}},
+        BrokenFile{"not_xml.plist", {1, 0, 0}, {"cannot read"}},
+        BrokenFile{"root_array.plist", {1, 0, 0}, {"root is not a dictionary"}},
+        BrokenFile{"bad_integer.plist", {1, 0, 0}, {"\"four\""}},
+        BrokenFile{"missing_mode.plist",
+                   {1, 1, 1},
+                   {"copy_mode", "level_01", "\"init_line\"", "the mode is missing"}},
+        BrokenFile{"missing_level.plist",
+                   {3, 0, 0},
+                   {"normal_mode", "level_02", "\"init_line\"", "the level is missing"}},
+        BrokenFile{"missing_key.plist",
+                   {0, 0, 1},
+                   {"double_mode", "level_01", "\"tips_2\"", "the key is missing"}},
+        BrokenFile{"entry_not_array.plist",
+                   {1, 0, 0},
+                   {"normal_mode", "level_01", "\"goal_line\"", "entry 1 is not an array"}},
+        BrokenFile{"entry_not_integers.plist",
+                   {1, 0, 0},
+                   {"level_01", "\"tips\"", "entry 1 is not an array of integers"}},
+        BrokenFile{
+            "point_out_of_range.plist", {1, 0, 0}, {"\"init_line\"", "entry 1 names point 25"}},
+        BrokenFile{"tip_too_short.plist", {1, 0, 0}, {"\"tips\"", "entry 1 has 2 numbers"}}));
+
+}  // namespace
