@@ -1,0 +1,91 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "engine/render/PixelFormat.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+// The textures loaded from image files, by their resolved path. Images are decoded either at
+// once (addImage) or on one loader thread (addImageAsync) whose completions run on the main
+// thread, in the order the images were queued, through the director's main-thread queue.
+// Each texture is packed in the pixel format that was the default when it was requested.
+class TextureCache {
+public:
+    // Receives the texture, or null when the image could not be loaded (one call per request,
+    // failures included, so that a loader counting arrivals always reaches its total).
+    using Callback = std::function<void(Texture2D* texture)>;
+
+    static TextureCache& getInstance();
+
+    // Loads (or finds) the texture of an image file; null, with the reason logged, on failure.
+    std::shared_ptr<Texture2D> addImage(std::string_view path);
+    // Queues an image; the callback runs on the main thread once it is decoded.
+    void addImageAsync(std::string_view path, Callback callback);
+    std::shared_ptr<Texture2D> getTextureForKey(std::string_view path) const;
+
+    // Forget a texture; nodes that still show it keep it alive until they let go.
+    void removeTexture(const Texture2D* texture);
+    void removeTextureForKey(std::string_view path);
+    void removeAllTextures();
+    std::size_t textureCount() const { return textures_.size(); }
+
+    // The format new textures are packed in; a queued request keeps the one it was queued with.
+    void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
+    PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
+
+    // Blocks until the loader has decoded everything queued so far and handed it to the main
+    // thread queue (the completions themselves still run in the next frame). For tests and
+    // for shutting down; never needed during play.
+    void waitForAsyncLoads();
+    // Requests queued whose completion has not run yet.
+    std::size_t pendingAsyncCount() const { return pending_; }
+
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+private:
+    struct Request {
+        std::string key;             // resolved path; empty when the name was refused
+        std::string name;            // the name as asked, for messages
+        PixelFormat format;          // the default format when it was queued
+        bool alreadyCached = false;  // found in the cache when queued: nothing to decode
+        Callback callback;           // the caller's completion
+    };
+    struct Result {
+        Request request;       // what was asked
+        TexturePixels pixels;  // decoded and packed; empty on failure
+        bool ok = false;       // pixels hold the image
+        std::string error;     // why not
+    };
+
+    TextureCache() = default;
+    ~TextureCache();
+    void loaderLoop();
+    void deliver(Result result);
+    std::string keyFor(std::string_view path, std::string* error) const;
+
+    std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;  // by resolved path
+    PixelFormat defaultFormat_ = PixelFormat::RGBA8888;  // for requests from now on
+    std::size_t pending_ = 0;  // queued, completion not yet run (main thread only)
+
+    std::mutex mutex_;              // guards queue_, busy_, stopping_
+    std::condition_variable wake_;  // the loader waits on it for work
+    std::condition_variable idle_;  // waitForAsyncLoads waits on it
+    std::deque<Request> queue_;     // requests the loader has not taken
+    bool busy_ = false;             // the loader is decoding one
+    bool stopping_ = false;         // the cache is being destroyed
+    std::thread loader_;            // started with the first asynchronous request
+};
+
+}  // namespace engine

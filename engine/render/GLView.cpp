@@ -1,0 +1,94 @@
+#include "engine/render/GLView.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+void requestContextAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+std::unique_ptr<GLView> GLView::create(const GLViewOptions& options) {
+    std::unique_ptr<GLView> view(new GLView());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError(std::string("GLView: cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    view->videoInitialised_ = true;
+    requestContextAttributes();
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (options.resizable && options.visible) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    view->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (view->window_ == nullptr) {
+        logError(std::string("GLView: cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    view->context_ = SDL_GL_CreateContext(view->window_);
+    if (view->context_ == nullptr) {
+        logError(std::string("GLView: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(view->window_, static_cast<SDL_GLContext>(view->context_));
+    // A vsync refusal (common headless) is not an error: frames are then paced by the clock.
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &view->stencilBits_);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    view->glVersion_ = version != nullptr ? version : "";
+    if (view->stencilBits_ < 8) {
+        logWarning("GLView: fewer than 8 stencil bits; nested clipping is limited");
+    }
+    view->token_ = std::make_shared<const GLContextToken>();
+    return view;
+}
+
+GLView::~GLView() {
+    // Drop the token first so that nothing released during teardown reaches for this context.
+    token_.reset();
+    if (context_ != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoInitialised_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+PixelSize GLView::drawableSize() const {
+    PixelSize size;
+    SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+    return size;
+}
+
+void GLView::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void GLView::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

@@ -1,0 +1,520 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// 16-bit indices address 65,536 vertices: 16,384 quads per draw call at most.
+constexpr int kMaxQuadsPerBatch = 16384;
+
+constexpr const char* kVertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aTexCoord;
+uniform vec4 uProjection;
+out vec4 vColor;
+out vec2 vTexCoord;
+void main() {
+    gl_Position = vec4(aPosition * uProjection.xy + uProjection.zw, 0.0, 1.0);
+    vColor = aColor;
+    vTexCoord = aTexCoord;
+}
+)";
+
+constexpr const char* kTexturedSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vTexCoord) * vColor;
+}
+)";
+
+constexpr const char* kGrayscaleSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vTexCoord) * vColor;
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(grey, grey, grey, c.a);
+}
+)";
+
+// The stencil pass looks at the texture's own alpha only: a clip's shape does not change when
+// its stencil node fades out.
+constexpr const char* kStencilSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vTexCoord);
+    if (c.a <= uThreshold) {
+        discard;
+    }
+    fragColor = c;
+}
+)";
+
+void setProjection(const ShaderProgram& program, int location, const float* projection) {
+    glUseProgram(program.name());
+    glUniform4f(location, projection[0], projection[1], projection[2], projection[3]);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(GLView& view) {
+    std::unique_ptr<Renderer> renderer(new Renderer(view));
+    if (!renderer->init()) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+Renderer::Renderer(GLView& view) : view_(view), token_(view.contextToken()) {}
+
+bool Renderer::init() {
+    view_.makeCurrent();
+    textured_ = ShaderProgram::create("textured", kVertexSource, kTexturedSource);
+    grayscale_ = ShaderProgram::create("grayscale", kVertexSource, kGrayscaleSource);
+    stencil_ = ShaderProgram::create("stencil", kVertexSource, kStencilSource);
+    if (!textured_ || !grayscale_ || !stencil_) {
+        return false;
+    }
+    texturedProjection_ = textured_->uniform("uProjection");
+    grayscaleProjection_ = grayscale_->uniform("uProjection");
+    stencilProjection_ = stencil_->uniform("uProjection");
+    stencilThreshold_ = stencil_->uniform("uThreshold");
+    for (const ShaderProgram* program : {textured_.get(), grayscale_.get(), stencil_.get()}) {
+        glUseProgram(program->name());
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
+
+    GLuint vao = 0;
+    GLuint buffers[2] = {0, 0};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, buffers);
+    vao_ = vao;
+    vbo_ = buffers[0];
+    ibo_ = buffers[1];
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    std::vector<GLushort> indices(static_cast<std::size_t>(kMaxQuadsPerBatch) * 6);
+    for (int q = 0; q < kMaxQuadsPerBatch; ++q) {
+        const auto base = static_cast<GLushort>(q * 4);
+        GLushort* out = &indices[static_cast<std::size_t>(q) * 6];
+        out[0] = base;
+        out[1] = static_cast<GLushort>(base + 1);
+        out[2] = static_cast<GLushort>(base + 2);
+        out[3] = static_cast<GLushort>(base + 2);
+        out[4] = static_cast<GLushort>(base + 1);
+        out[5] = static_cast<GLushort>(base + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+
+    TexturePixels white;
+    white.width = 1;
+    white.height = 1;
+    white.format = PixelFormat::RGBA8888;
+    white.bytes = {255, 255, 255, 255};
+    white_ = Texture2D::create(std::move(white));
+
+    vertices_.reserve(4096);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        logError("Renderer: GL error " + std::to_string(error) + " while setting up");
+        return false;
+    }
+    targets_.push_back(TargetLevel{nullptr, {}, screenDesignSize(), 0, 0});
+    return true;
+}
+
+Renderer::~Renderer() {
+    if (token_ == nullptr || view_.contextToken() != token_) {
+        // The context is gone: the names below died with it.
+        (void)textured_.release();
+        (void)grayscale_.release();
+        (void)stencil_.release();
+        return;
+    }
+    white_.reset();
+    const GLuint buffers[2] = {vbo_, ibo_};
+    glDeleteBuffers(2, buffers);
+    const GLuint vao = vao_;
+    glDeleteVertexArrays(1, &vao);
+}
+
+void Renderer::setDesignHeight(float height) {
+    if (height > 0) {
+        designHeight_ = height;
+    }
+}
+
+DesignSize Renderer::screenDesignSize() const {
+    const PixelSize pixels = view_.drawableSize();
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        return {designHeight_, designHeight_};
+    }
+    return {designHeight_ * static_cast<float>(pixels.width) / static_cast<float>(pixels.height),
+            designHeight_};
+}
+
+DesignSize Renderer::designSize() const {
+    return targets_.back().design;
+}
+
+void Renderer::applyTarget(const TargetLevel& level) {
+    glBindFramebuffer(GL_FRAMEBUFFER, level.target != nullptr ? level.target->framebuffer() : 0);
+    glViewport(0, 0, level.pixelWidth, level.pixelHeight);
+    projection_[0] = 2.0f / level.design.width;
+    projection_[1] = 2.0f / level.design.height;
+    projection_[2] = -1.0f;
+    projection_[3] = -1.0f;
+    setProjection(*textured_, texturedProjection_, projection_);
+    setProjection(*grayscale_, grayscaleProjection_, projection_);
+    setProjection(*stencil_, stencilProjection_, projection_);
+    boundKey_.reset();
+}
+
+void Renderer::beginFrame(float red, float green, float blue, float alpha) {
+    vertices_.clear();
+    batchKey_.reset();
+    stencilPass_ = false;
+    stats_ = {};
+    const PixelSize pixels = view_.drawableSize();
+    targets_.clear();
+    targets_.push_back(TargetLevel{nullptr, {}, screenDesignSize(), pixels.width, pixels.height});
+    applyTarget(targets_.back());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClearColor(red, green, blue, alpha);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void Renderer::endFrame() {
+    flush();
+    while (targets_.size() > 1) {
+        logWarning("Renderer: a render target was left pushed at the end of the frame");
+        popRenderTarget();
+    }
+    if (!targets_.back().clips.empty()) {
+        logWarning("Renderer: a clip was left open at the end of the frame");
+        targets_.back().clips.clear();
+        stencilPass_ = false;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_STENCIL_TEST);
+    }
+    lastStats_ = stats_;
+}
+
+void Renderer::useBatchState(const BatchKey& key) {
+    if (boundKey_ && *boundKey_ == key) {
+        return;
+    }
+    const ShaderProgram* program = stencilPass_                          ? stencil_.get()
+                                   : key.shader == ShaderKind::Grayscale ? grayscale_.get()
+                                                                         : textured_.get();
+    glUseProgram(program->name());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, key.texture);
+    if (key.blend == BlendMode::Additive) {
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    boundKey_ = key;
+}
+
+void Renderer::flush() {
+    if (vertices_.empty() || !batchKey_) {
+        vertices_.clear();
+        return;
+    }
+    useBatchState(*batchKey_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Orphan-and-fill: the driver may still be reading the previous batch's storage.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    const auto quads = static_cast<int>(vertices_.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    vertices_.clear();
+}
+
+void Renderer::appendQuads(const BatchKey& key, std::span<const Quad> quads) {
+    if (!batchKey_ || !(*batchKey_ == key)) {
+        flush();
+        batchKey_ = key;
+    }
+    std::size_t done = 0;
+    while (done < quads.size()) {
+        const std::size_t room = static_cast<std::size_t>(kMaxQuadsPerBatch) - vertices_.size() / 4;
+        const std::size_t take = std::min(room, quads.size() - done);
+        const auto* first = reinterpret_cast<const Vertex*>(quads.data() + done);
+        vertices_.insert(vertices_.end(), first, first + take * 4);
+        done += take;
+        if (vertices_.size() / 4 >= static_cast<std::size_t>(kMaxQuadsPerBatch)) {
+            flush();
+        }
+    }
+    stats_.quads += static_cast<int>(quads.size());
+}
+
+void Renderer::drawQuads(Texture2D& texture, std::span<const Quad> quads, BlendMode blend,
+                         ShaderKind shader) {
+    if (quads.empty()) {
+        return;
+    }
+    unsigned name = 0;
+    if (!texture.isUploaded() || texture.hasPendingPixels()) {
+        // Uploading rebinds GL_TEXTURE_2D; what is batched must go out first.
+        flush();
+        name = texture.glName(token_);
+        boundKey_.reset();
+    } else {
+        name = texture.glName(token_);
+    }
+    appendQuads(BatchKey{name, blend, shader}, quads);
+}
+
+void Renderer::drawQuad(Texture2D& texture, const Quad& quad, BlendMode blend, ShaderKind shader) {
+    drawQuads(texture, std::span<const Quad>(&quad, 1), blend, shader);
+}
+
+void Renderer::drawColorQuad(const Quad& quad, BlendMode blend) {
+    Quad q = quad;
+    q.bl.u = q.tl.u = q.br.u = q.tr.u = 0.5f;
+    q.bl.v = q.tl.v = q.br.v = q.tr.v = 0.5f;
+    drawQuad(*white_, q, blend);
+}
+
+void Renderer::drawTextureRect(Texture2D& texture, float x, float y, float width, float height,
+                               std::uint8_t opacity) {
+    Quad q;
+    const float bottomV = texture.isFlippedY() ? 0.0f : 1.0f;
+    const float topV = 1.0f - bottomV;
+    q.bl = {x, y, 255, 255, 255, 255, 0, bottomV};
+    q.br = {x + width, y, 255, 255, 255, 255, 1, bottomV};
+    q.tl = {x, y + height, 255, 255, 255, 255, 0, topV};
+    q.tr = {x + width, y + height, 255, 255, 255, 255, 1, topV};
+    setQuadColor(q, 255, 255, 255, opacity);
+    drawQuad(texture, q);
+}
+
+int Renderer::clipDepth() const {
+    return static_cast<int>(targets_.back().clips.size());
+}
+
+bool Renderer::pushClip(float alphaThreshold, bool inverted) {
+    TargetLevel& level = targets_.back();
+    if (stencilPass_ || static_cast<int>(level.clips.size()) >= maxClipDepth() ||
+        static_cast<int>(level.clips.size()) >= view_.stencilBits()) {
+        if (!stencilPass_) {
+            logWarning("Renderer: clips nested deeper than the stencil allows; drawing unclipped");
+        }
+        return false;
+    }
+    flush();
+    level.clips.push_back(ClipLevel{alphaThreshold, inverted});
+    const GLuint bit = 1u << (level.clips.size() - 1);
+    glEnable(GL_STENCIL_TEST);
+    // Clearing honours the write mask, so only this level's bit is reset.
+    glStencilMask(bit);
+    glClearStencil(inverted ? 0xFF : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
+    glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(stencil_->name());
+    glUniform1f(stencilThreshold_, alphaThreshold >= 1.0f ? -1.0f : alphaThreshold);
+    stencilPass_ = true;
+    boundKey_.reset();
+    return true;
+}
+
+void Renderer::applyContentStencil(const TargetLevel& level) {
+    if (level.clips.empty()) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    // Content passes where this level's bit and every enclosing level's bit are set.
+    const GLuint mask = (1u << level.clips.size()) - 1;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(mask), mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void Renderer::beginClipContent() {
+    if (!stencilPass_) {
+        return;
+    }
+    flush();
+    stencilPass_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyContentStencil(targets_.back());
+    boundKey_.reset();
+}
+
+void Renderer::popClip() {
+    TargetLevel& level = targets_.back();
+    if (level.clips.empty()) {
+        return;
+    }
+    flush();
+    if (stencilPass_) {
+        stencilPass_ = false;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    level.clips.pop_back();
+    applyContentStencil(level);
+    boundKey_.reset();
+}
+
+std::unique_ptr<RenderTarget> Renderer::createRenderTarget(int pixelWidth, int pixelHeight,
+                                                           DesignSize design) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 || design.width <= 0 || design.height <= 0) {
+        logError("Renderer: a render target needs a positive size");
+        return nullptr;
+    }
+    flush();
+    std::unique_ptr<RenderTarget> target(new RenderTarget());
+    target->width_ = pixelWidth;
+    target->height_ = pixelHeight;
+    target->design_ = design;
+    target->context_ = token_;
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixelWidth, pixelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    target->texture_ = Texture2D::adoptGLTexture(texture, pixelWidth, pixelHeight, token_, true);
+
+    GLuint renderbuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelWidth, pixelHeight);
+    target->depthStencil_ = renderbuffer;
+
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffer);
+    target->framebuffer_ = framebuffer;
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const TargetLevel& current = targets_.back();
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      current.target != nullptr ? current.target->framebuffer() : 0);
+    boundKey_.reset();
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        logError("Renderer: render target incomplete (status " + std::to_string(status) + ")");
+        return nullptr;
+    }
+    return target;
+}
+
+void Renderer::pushRenderTarget(RenderTarget& target, bool clear) {
+    flush();
+    if (stencilPass_) {
+        logWarning("Renderer: a render target cannot be pushed while a stencil is drawn");
+        return;
+    }
+    targets_.push_back(
+        TargetLevel{&target, {}, target.designSize(), target.pixelWidth(), target.pixelHeight()});
+    applyTarget(targets_.back());
+    glDisable(GL_STENCIL_TEST);
+    if (clear) {
+        glStencilMask(0xFF);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+}
+
+void Renderer::popRenderTarget() {
+    if (targets_.size() <= 1) {
+        return;
+    }
+    flush();
+    if (stencilPass_) {
+        stencilPass_ = false;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    targets_.pop_back();
+    applyTarget(targets_.back());
+    applyContentStencil(targets_.back());
+}
+
+Image Renderer::readPixels() {
+    flush();
+    const TargetLevel& level = targets_.back();
+    const int width = level.pixelWidth;
+    const int height = level.pixelHeight;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&topDown[static_cast<std::size_t>(y) * row],
+                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+    }
+    return Image(width, height, std::move(topDown), true);
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    Image shot = readPixels();
+    auto pixels = shot.pixels();
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+    }
+    return shot.savePng(path);
+}
+
+}  // namespace engine

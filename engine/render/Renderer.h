@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/Quad.h"
+
+namespace engine {
+
+class RenderTarget;
+class ShaderProgram;
+class Texture2D;
+
+// What one frame cost the GPU driver: the figures tests and benchmarks read.
+struct FrameStats {
+    int drawCalls = 0;  // glDrawElements calls issued
+    int quads = 0;      // quads submitted (stencil quads included)
+};
+
+// The design area the projection maps onto the drawable surface.
+struct DesignSize {
+    float width = 0;   // design units across (follows the surface's aspect)
+    float height = 0;  // design units down (fixed)
+};
+
+// Draws textured quads through OpenGL ES 3.0. Quads arrive already transformed into design
+// space; consecutive quads with the same texture, blend mode and shader are merged into one
+// draw call. Owns the stencil-based clipping stack and the render-target stack. Must not
+// outlive its GLView.
+class Renderer {
+public:
+    // Null when the shaders cannot be built (the reason is logged).
+    static std::unique_ptr<Renderer> create(GLView& view);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Every frame maps a design area this many units high onto the surface; the width follows
+    // the surface's aspect ratio. 1920 unless changed.
+    void setDesignHeight(float height);
+    // Design area of the current target (the screen unless a render target is pushed).
+    DesignSize designSize() const;
+    // Design area the screen shows at its current drawable size.
+    DesignSize screenDesignSize() const;
+
+    // Binds the screen, clears colour and stencil and starts counting a new frame.
+    void beginFrame(float red = 0, float green = 0, float blue = 0, float alpha = 1);
+    // Sends whatever is still batched; the frame's figures become lastFrameStats().
+    void endFrame();
+    FrameStats frameStats() const { return stats_; }
+    FrameStats lastFrameStats() const { return lastStats_; }
+
+    void drawQuad(Texture2D& texture, const Quad& quad, BlendMode blend = BlendMode::Normal,
+                  ShaderKind shader = ShaderKind::Textured);
+    void drawQuads(Texture2D& texture, std::span<const Quad> quads,
+                   BlendMode blend = BlendMode::Normal, ShaderKind shader = ShaderKind::Textured);
+    // An untextured quad (colour layers): the white texture keeps it batchable.
+    void drawColorQuad(const Quad& quad, BlendMode blend = BlendMode::Normal);
+    // A whole texture into an axis-aligned design rectangle (render targets, tests).
+    void drawTextureRect(Texture2D& texture, float x, float y, float width, float height,
+                         std::uint8_t opacity = 255);
+    Texture2D& whiteTexture() { return *white_; }
+    // Sends the current batch now. Drawing code rarely needs this; state changes call it.
+    void flush();
+
+    // Clipping. pushClip() starts a stencil: everything drawn until beginClipContent() marks
+    // the clip area instead of colour. Texels with alpha <= alphaThreshold do not mark (a
+    // threshold of 1 or more disables the test: every drawn texel marks). Inverted clips show
+    // their content outside the marked area. Clips nest up to maxClipDepth(); pushClip()
+    // returns false beyond that, and the caller draws its content unclipped.
+    bool pushClip(float alphaThreshold, bool inverted);
+    void beginClipContent();
+    void popClip();
+    int clipDepth() const;
+    static constexpr int maxClipDepth() { return 8; }
+    // True between pushClip() and beginClipContent(): nodes then draw even when transparent,
+    // since a stencil counts shapes, not opacity.
+    bool isDrawingStencil() const { return stencilPass_; }
+
+    // Render targets: drawing goes into the target until it is popped. The target keeps the
+    // design area given at creation.
+    std::unique_ptr<RenderTarget> createRenderTarget(int pixelWidth, int pixelHeight,
+                                                     DesignSize design);
+    void pushRenderTarget(RenderTarget& target, bool clear = true);
+    void popRenderTarget();
+
+    // Reads back the current target (the screen unless one is pushed), row 0 at the top.
+    Image readPixels();
+    // Reads back the current target and writes it as PNG with opaque alpha; false on failure.
+    bool saveScreenshot(const std::string& path);
+
+    const std::shared_ptr<const GLContextToken>& contextToken() const { return token_; }
+
+private:
+    struct BatchKey {
+        unsigned texture = 0;
+        BlendMode blend = BlendMode::Normal;
+        ShaderKind shader = ShaderKind::Textured;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct ClipLevel {
+        float alphaThreshold = 1;
+        bool inverted = false;
+    };
+    struct TargetLevel {
+        RenderTarget* target = nullptr;  // null: the screen
+        std::vector<ClipLevel> clips;    // clips open on this target
+        DesignSize design;               // design area mapped onto it
+        int pixelWidth = 0;              // its size in pixels
+        int pixelHeight = 0;
+    };
+
+    explicit Renderer(GLView& view);
+    bool init();
+    void applyTarget(const TargetLevel& level);
+    void applyContentStencil(const TargetLevel& level);
+    void useBatchState(const BatchKey& key);
+    void appendQuads(const BatchKey& key, std::span<const Quad> quads);
+
+    GLView& view_;
+    std::shared_ptr<const GLContextToken> token_;
+    std::unique_ptr<ShaderProgram> textured_;
+    std::unique_ptr<ShaderProgram> grayscale_;
+    std::unique_ptr<ShaderProgram> stencil_;
+    int texturedProjection_ = -1;
+    int grayscaleProjection_ = -1;
+    int stencilProjection_ = -1;
+    int stencilThreshold_ = -1;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    unsigned ibo_ = 0;
+    std::shared_ptr<Texture2D> white_;
+    float designHeight_ = 1920;
+    std::vector<Vertex> vertices_;
+    std::optional<BatchKey> batchKey_;
+    std::optional<BatchKey> boundKey_;
+    std::vector<TargetLevel> targets_;
+    bool stencilPass_ = false;
+    float projection_[4] = {1, 1, 0, 0};
+    FrameStats stats_;
+    FrameStats lastStats_;
+};
+
+}  // namespace engine

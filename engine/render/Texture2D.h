@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Image.h"
+#include "engine/render/PixelFormat.h"
+
+namespace engine {
+
+class GLContextToken;
+
+// A texture as the scene sees it: a size, a pixel format and premultiplied pixels. The GL
+// upload is deferred to the first draw, so textures (and the sprites and labels built on them)
+// can be made and measured with no GL context at all, as in logic-only runs.
+class Texture2D : public std::enable_shared_from_this<Texture2D> {
+public:
+    // From a decoded picture: premultiplies and packs it into the format.
+    static std::shared_ptr<Texture2D> create(const Image& image, PixelFormat format);
+    // From pixels already packed (the loader thread's work).
+    static std::shared_ptr<Texture2D> create(TexturePixels pixels);
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    PixelFormat pixelFormat() const { return format_; }
+    // Render targets store their rows bottom-up; sprites flip their texture coordinates for them.
+    bool isFlippedY() const { return flippedY_; }
+    bool isUploaded() const { return name_ != 0 && !context_.expired(); }
+    bool hasPendingPixels() const { return pending_; }
+
+    // Replaces the contents (size and format may change); the next draw uploads them.
+    void setPixels(TexturePixels pixels);
+
+    // The GL name, uploading pending pixels first. Only the renderer calls this, with the
+    // current context's token.
+    unsigned glName(const std::shared_ptr<const GLContextToken>& context);
+
+    // Wraps a texture that GL code made itself (a render target's colour buffer).
+    static std::shared_ptr<Texture2D> adoptGLTexture(
+        unsigned name, int width, int height, const std::shared_ptr<const GLContextToken>& context,
+        bool flippedY);
+
+private:
+    Texture2D() = default;
+    void release();
+
+    int width_ = 0;
+    int height_ = 0;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    bool flippedY_ = false;
+    bool pending_ = false;
+    bool allocatedSize_ = false;
+    int allocatedWidth_ = 0;
+    int allocatedHeight_ = 0;
+    PixelFormat allocatedFormat_ = PixelFormat::RGBA8888;
+    TexturePixels pixels_;
+    unsigned name_ = 0;
+    std::weak_ptr<const GLContextToken> context_;
+};
+
+}  // namespace engine

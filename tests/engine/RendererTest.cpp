@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "support/HeadlessGL.h"
+
+namespace {
+
+using engine::Quad;
+using engine::Renderer;
+using engine::Texture2D;
+using testsupport::pixelAt;
+using testsupport::Rgba;
+
+constexpr float kW = testsupport::HeadlessGL::kWidth;
+constexpr float kH = testsupport::HeadlessGL::kHeight;
+
+Quad rectQuad(float x, float y, float w, float h, std::uint8_t r = 255, std::uint8_t g = 255,
+              std::uint8_t b = 255, std::uint8_t a = 255) {
+    Quad q;
+    q.bl = {x, y, 0, 0, 0, 0, 0, 1};
+    q.br = {x + w, y, 0, 0, 0, 0, 1, 1};
+    q.tl = {x, y + h, 0, 0, 0, 0, 0, 0};
+    q.tr = {x + w, y + h, 0, 0, 0, 0, 1, 0};
+    engine::setQuadColor(q, r, g, b, a);
+    return q;
+}
+
+// A texture of vertical stripes, one texel per stripe, with the given alphas (white).
+std::shared_ptr<Texture2D> alphaStripes(const std::vector<std::uint8_t>& alphas) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t a : alphas) {
+        rgba.insert(rgba.end(), {255, 255, 255, a});
+    }
+    engine::Image image(static_cast<int>(alphas.size()), 1, std::move(rgba), false);
+    return Texture2D::create(image, engine::PixelFormat::RGBA8888);
+}
+
+std::shared_ptr<Texture2D> solidTexture(Rgba c, engine::PixelFormat format) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 4; ++i) {
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                 static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
+    }
+    return Texture2D::create(engine::Image(2, 2, std::move(rgba), false), format);
+}
+
+bool isGreen(Rgba p) {
+    return p.g == 255 && p.r == 0 && p.b == 0;
+}
+bool isBlack(Rgba p) {
+    return p.g == 0 && p.r == 0 && p.b == 0;
+}
+
+TEST(Renderer, ColorQuadCoversExactlyItsDesignRectangle) {
+    TL_REQUIRE_GL(gl);
+    gl->beginFrame();
+    gl->renderer().drawColorQuad(rectQuad(16, 8, 16, 24, 255, 0, 0));
+    const engine::Image frame = gl->endFrame();
+    EXPECT_EQ(pixelAt(frame, 16, 8).r, 255);   // bottom-left texel inside
+    EXPECT_EQ(pixelAt(frame, 31, 31).r, 255);  // top-right texel inside
+    EXPECT_EQ(pixelAt(frame, 15, 8).r, 0);     // just left
+    EXPECT_EQ(pixelAt(frame, 16, 7).r, 0);     // just below: origin is bottom-left
+    EXPECT_EQ(pixelAt(frame, 16, 32).r, 0);    // just above
+}
+
+TEST(Renderer, PremultipliedOpacityBlendsOverWhatIsDrawn) {
+    TL_REQUIRE_GL(gl);
+    gl->beginFrame(0, 0, 255);
+    gl->renderer().drawColorQuad(rectQuad(0, 0, kW, kH, 255, 0, 0, 128));
+    const Rgba p = pixelAt(gl->endFrame(), 10, 10);
+    EXPECT_NEAR(p.r, 128, 1);
+    EXPECT_NEAR(p.b, 127, 1);
+}
+
+TEST(Renderer, BatchesConsecutiveQuadsThatShareTextureAndState) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    auto a = solidTexture({255, 0, 0, 255}, engine::PixelFormat::RGBA8888);
+    auto b = solidTexture({0, 255, 0, 255}, engine::PixelFormat::RGBA8888);
+    struct Case {
+        const char* name;
+        int quads;
+        bool alternateTexture;
+        bool alternateBlend;
+        int expectedDrawCalls;
+    };
+    const Case cases[] = {
+        {"one texture", 500, false, false, 1},
+        {"alternating textures", 10, true, false, 10},
+        {"alternating blend", 10, false, true, 10},
+        {"more than one batch holds", 20000, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        gl->beginFrame();
+        for (int i = 0; i < c.quads; ++i) {
+            Texture2D& tex = (c.alternateTexture && i % 2 == 1) ? *b : *a;
+            const auto blend = (c.alternateBlend && i % 2 == 1) ? engine::BlendMode::Additive
+                                                                : engine::BlendMode::Normal;
+            r.drawQuad(tex, rectQuad(static_cast<float>(i % 60), 0, 4, 4), blend);
+        }
+        gl->endFrame();
+        EXPECT_EQ(r.lastFrameStats().drawCalls, c.expectedDrawCalls) << c.name;
+        EXPECT_EQ(r.lastFrameStats().quads, c.quads) << c.name;
+    }
+}
+
+// The stencil is a texture of four stripes with alphas 255, 200, 100, 0 stretched over the whole
+// surface; the content is a full-screen green quad. Sampled at the stripe centres.
+TEST(Renderer, ClipShowsContentWhereStencilAlphaIsAboveThreshold) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    auto stencil = alphaStripes({255, 200, 100, 0});
+    struct Case {
+        const char* name;
+        float threshold;
+        bool inverted;
+        bool expected[4];
+    };
+    const Case cases[] = {
+        {"threshold 0.5", 0.5f, false, {true, true, false, false}},
+        {"threshold 0 drops only empty texels", 0.0f, false, {true, true, true, false}},
+        {"threshold 0.9", 0.9f, false, {true, false, false, false}},
+        {"threshold 1 disables the test", 1.0f, false, {true, true, true, true}},
+        {"inverted threshold 0.5", 0.5f, true, {false, false, true, true}},
+        {"inverted threshold 0", 0.0f, true, {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        gl->beginFrame();
+        ASSERT_TRUE(r.pushClip(c.threshold, c.inverted));
+        EXPECT_TRUE(r.isDrawingStencil());
+        // Transparent vertex colour: the shape counts, not the opacity.
+        r.drawQuad(*stencil, rectQuad(0, 0, kW, kH, 255, 255, 255, 0));
+        r.beginClipContent();
+        r.drawColorQuad(rectQuad(0, 0, kW, kH, 0, 255, 0));
+        r.popClip();
+        const engine::Image frame = gl->endFrame();
+        for (int stripe = 0; stripe < 4; ++stripe) {
+            const Rgba p = pixelAt(frame, stripe * 16 + 8, 32);
+            EXPECT_EQ(isGreen(p), c.expected[stripe]) << c.name << ", stripe " << stripe;
+            if (!c.expected[stripe]) {
+                EXPECT_TRUE(isBlack(p)) << c.name << ", stripe " << stripe;
+            }
+        }
+    }
+}
+
+TEST(Renderer, NestedClipsIntersectAndPopRestoresTheOuterClip) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    gl->beginFrame();
+    ASSERT_TRUE(r.pushClip(1.0f, false));
+    r.drawColorQuad(rectQuad(0, 0, kW / 2, kH));  // left half
+    r.beginClipContent();
+    ASSERT_TRUE(r.pushClip(1.0f, false));
+    r.drawColorQuad(rectQuad(0, 0, kW, kH / 2));  // bottom half
+    r.beginClipContent();
+    EXPECT_EQ(r.clipDepth(), 2);
+    r.drawColorQuad(rectQuad(0, 0, kW, kH, 0, 255, 0));
+    r.popClip();
+    // Back inside the outer clip only: blue shows on the left half, under the green.
+    r.drawColorQuad(rectQuad(0, kH / 2, kW, kH / 2, 0, 0, 255));
+    r.popClip();
+    EXPECT_EQ(r.clipDepth(), 0);
+    // Unclipped again.
+    r.drawColorQuad(rectQuad(kW - 4, kH - 4, 4, 4, 255, 0, 0));
+    const engine::Image frame = gl->endFrame();
+    EXPECT_TRUE(isGreen(pixelAt(frame, 10, 10)));  // bottom-left: both clips
+    EXPECT_TRUE(isBlack(pixelAt(frame, 50, 10)));  // bottom-right: outside the outer clip
+    EXPECT_EQ(pixelAt(frame, 10, 50).b, 255);      // top-left: outer clip only
+    EXPECT_TRUE(isBlack(pixelAt(frame, 50, 50)));  // top-right: outside the outer clip
+    EXPECT_EQ(pixelAt(frame, 62, 62).r, 255);      // after both pops
+}
+
+TEST(Renderer, InvertedClipInsideANormalClipShowsTheDifference) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    gl->beginFrame();
+    ASSERT_TRUE(r.pushClip(1.0f, false));
+    r.drawColorQuad(rectQuad(0, 0, kW / 2, kH));  // left half
+    r.beginClipContent();
+    ASSERT_TRUE(r.pushClip(1.0f, true));
+    r.drawColorQuad(rectQuad(0, 0, kW, kH / 2));  // not the bottom half
+    r.beginClipContent();
+    r.drawColorQuad(rectQuad(0, 0, kW, kH, 0, 255, 0));
+    r.popClip();
+    r.popClip();
+    const engine::Image frame = gl->endFrame();
+    EXPECT_TRUE(isBlack(pixelAt(frame, 10, 10)));
+    EXPECT_TRUE(isGreen(pixelAt(frame, 10, 50)));
+    EXPECT_TRUE(isBlack(pixelAt(frame, 50, 50)));
+}
+
+TEST(Renderer, ClipsNestEightDeepAndRefuseTheNinth) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    gl->beginFrame();
+    for (int level = 0; level < Renderer::maxClipDepth(); ++level) {
+        ASSERT_TRUE(r.pushClip(1.0f, false)) << level;
+        // Each level shrinks the area from the left by 2 units.
+        r.drawColorQuad(rectQuad(static_cast<float>(level * 2), 0, kW, kH));
+        r.beginClipContent();
+    }
+    engine::setLogThreshold(engine::LogLevel::Error);
+    EXPECT_FALSE(r.pushClip(1.0f, false));
+    engine::setLogThreshold(engine::LogLevel::Info);
+    r.drawColorQuad(rectQuad(0, 0, kW, kH, 0, 255, 0));
+    for (int level = 0; level < Renderer::maxClipDepth(); ++level) {
+        r.popClip();
+    }
+    const engine::Image frame = gl->endFrame();
+    EXPECT_TRUE(isBlack(pixelAt(frame, 13, 10)));  // cut by the eighth level (x < 14)
+    EXPECT_TRUE(isGreen(pixelAt(frame, 14, 10)));
+}
+
+TEST(Renderer, RenderTargetKeepsItsPictureUpright) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    auto target = r.createRenderTarget(32, 32, {kW, kH});
+    ASSERT_NE(target, nullptr);
+    gl->beginFrame();
+    r.pushRenderTarget(*target);
+    r.drawColorQuad(rectQuad(0, kH / 2, kW, kH / 2, 255, 0, 0));  // top half red
+    const engine::Image inside = r.readPixels();
+    r.popRenderTarget();
+    r.drawTextureRect(*target->texture(), 0, 0, kW, kH);
+    const engine::Image frame = gl->endFrame();
+    EXPECT_EQ(inside.width(), 32);
+    EXPECT_EQ(pixelAt(inside, 16, 28).r, 255);
+    EXPECT_EQ(pixelAt(inside, 16, 4).r, 0);
+    EXPECT_EQ(pixelAt(frame, 32, 56).r, 255);
+    EXPECT_EQ(pixelAt(frame, 32, 8).r, 0);
+}
+
+TEST(Renderer, SixteenBitFormatsComeOutWithinTheirPrecision) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    struct Case {
+        engine::PixelFormat format;
+        Rgba straight;
+        int tolerance;  // half a step of the coarsest channel, plus a rounding unit
+    };
+    const Case cases[] = {
+        {engine::PixelFormat::RGBA8888, {201, 99, 37, 255}, 1},
+        {engine::PixelFormat::RGB565, {201, 99, 37, 255}, 5},
+        {engine::PixelFormat::RGBA4444, {201, 99, 37, 255}, 9},
+        {engine::PixelFormat::RGBA4444, {201, 99, 37, 136}, 9},
+    };
+    for (const Case& c : cases) {
+        auto texture = solidTexture(c.straight, c.format);
+        EXPECT_EQ(texture->pixelFormat(), c.format);
+        gl->beginFrame();
+        r.drawTextureRect(*texture, 0, 0, kW, kH);
+        const Rgba got = pixelAt(gl->endFrame(), 32, 32);
+        const double a = c.straight.a / 255.0;
+        const auto name = engine::pixelFormatName(c.format);
+        EXPECT_NEAR(got.r, c.straight.r * a, c.tolerance) << name;
+        EXPECT_NEAR(got.g, c.straight.g * a, c.tolerance) << name;
+        EXPECT_NEAR(got.b, c.straight.b * a, c.tolerance) << name;
+        // The GPU shows exactly what the CPU packing kept (the format really is 16-bit).
+        engine::Image one(
+            1, 1,
+            {static_cast<std::uint8_t>(c.straight.r), static_cast<std::uint8_t>(c.straight.g),
+             static_cast<std::uint8_t>(c.straight.b), static_cast<std::uint8_t>(c.straight.a)},
+            false);
+        const auto packed = engine::unpackToRgba(engine::packForUpload(one, c.format));
+        EXPECT_NEAR(got.r, packed[0], 1) << name;
+        EXPECT_NEAR(got.g, packed[1], 1) << name;
+        EXPECT_NEAR(got.b, packed[2], 1) << name;
+    }
+}
+
+TEST(Renderer, ScreenshotWritesTheFrameAsAnOpaquePng) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    const auto path = std::filesystem::path(::testing::TempDir()) / "renderer_shot.png";
+    gl->beginFrame();
+    r.drawColorQuad(rectQuad(0, 0, kW / 2, kH, 10, 200, 30, 128));
+    ASSERT_TRUE(r.saveScreenshot(path.string()));
+    r.endFrame();
+    const auto loaded = engine::Image::loadFile(path.string());
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->width(), static_cast<int>(kW));
+    const std::uint8_t* left = loaded->pixel(8, 8);
+    EXPECT_NEAR(left[1], 100, 1);
+    EXPECT_EQ(left[3], 255);
+    EXPECT_EQ(loaded->pixel(60, 8)[1], 0);
+}
+
+}  // namespace
