@@ -1,6 +1,7 @@
 #include "core/PullRules.h"
 
 #include <bit>
+#include <cassert>
 
 #include "core/Geometry.h"
 
@@ -99,6 +100,8 @@ void PullRules::appendPieces(int from, int to, std::uint32_t candidates,
 }
 
 bool PullRules::applyPull(const PullRequest& request, PullResult& out) const {
+    assert(request.lines.empty() || (request.lines.data() != out.lines.data() &&
+                                     request.lines.data() != out.mirrorLines.data()));
     out.verdict = check(request);
     out.lines.clear();
     out.mirrorLines.clear();

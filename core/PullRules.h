@@ -96,7 +96,9 @@ public:
     PullVerdict check(const PullRequest& request) const;
 
     // Decides the pull and, when accepted, writes the new lines into `out` (overwriting it).
-    // Returns out.accepted(). When refused only out.verdict is meaningful.
+    // Returns out.accepted(). When refused only out.verdict is meaningful and the vectors are
+    // empty. request.lines must not view out.lines or out.mirrorLines: `out` is cleared first
+    // (keep one result per search depth).
     bool applyPull(const PullRequest& request, PullResult& out) const;
     PullResult applyPull(const PullRequest& request) const;
 
