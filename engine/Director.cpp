@@ -85,9 +85,10 @@ void Director::mainLoopStep() {
     }
     deltaTime_ = clock_.beginFrame(animationInterval_);
     const float dt = static_cast<float>(deltaTime_);
+    actionManager_.beginFrame(dt);
     runPostedWork();
     scheduler_.update(dt);
-    actionManager_.update(dt);
+    actionManager_.update();
     if (next_ != nullptr) {
         applyNextScene();
     }

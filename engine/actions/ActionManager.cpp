@@ -159,8 +159,7 @@ void ActionManager::resumeTarget(const Node* target) {
     }
 }
 
-void ActionManager::update(float dt) {
-    time_ += dt;
+void ActionManager::update() {
     updating_ = true;
     // Entries and actions added during the pass start stepping next frame (their time is
     // counted from now, so nothing is lost).

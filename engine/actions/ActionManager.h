@@ -34,7 +34,11 @@ public:
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
 
-    void update(float dt);
+    // Moves the manager's time to the new frame. Called at the very start of a frame, so that
+    // actions started later in the frame (by callbacks) count from the frame's time.
+    void beginFrame(float dt) { time_ += dt; }
+    // Steps every action by the time since its previous step.
+    void update();
 
 private:
     struct Slot {

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "support/DrivenDirector.h"
+#include "support/HeadlessGL.h"
+
+namespace {
+
+using engine::AffineTransform;
+using engine::Node;
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+constexpr float kTol = 1e-3f;
+
+struct TransformCase {
+    const char* name;   // what the case shows
+    Vec2 position;      // node position in the parent
+    Vec2 anchor;        // anchor point fraction
+    Size size;          // content size
+    float scaleX;       // horizontal scale
+    float scaleY;       // vertical scale
+    float rotation;     // degrees, clockwise
+    bool ignoreAnchor;  // position places the corner
+    Vec2 local;         // a point in node space
+    Vec2 expected;      // the same point in parent space
+};
+
+class NodeTransform : public ::testing::TestWithParam<TransformCase> {};
+
+TEST_P(NodeTransform, MapsNodePointIntoParent) {
+    const TransformCase& c = GetParam();
+    auto node = Node::create();
+    node->setPosition(c.position);
+    node->setAnchorPoint(c.anchor);
+    node->setContentSize(c.size);
+    node->setScale(c.scaleX, c.scaleY);
+    node->setRotation(c.rotation);
+    node->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+    const Vec2 p = node->getNodeToParentTransform().apply(c.local);
+    EXPECT_NEAR(p.x, c.expected.x, kTol) << c.name;
+    EXPECT_NEAR(p.y, c.expected.y, kTol) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeTransform,
+    ::testing::Values(TransformCase{"anchor centre puts the origin half a size down-left",
+                                    {100, 200},
+                                    {0.5f, 0.5f},
+                                    {40, 20},
+                                    1,
+                                    1,
+                                    0,
+                                    false,
+                                    {0, 0},
+                                    {80, 190}},
+                      TransformCase{"clockwise quarter turn sends +x to -y",
+                                    {100, 200},
+                                    {0.5f, 0.5f},
+                                    {40, 20},
+                                    1,
+                                    1,
+                                    90,
+                                    false,
+                                    {40, 10},
+                                    {100, 180}},
+                      TransformCase{"clockwise quarter turn sends +y to +x",
+                                    {0, 0},
+                                    {0, 0},
+                                    {10, 10},
+                                    1,
+                                    1,
+                                    90,
+                                    false,
+                                    {0, 10},
+                                    {10, 0}},
+                      TransformCase{"scale about a corner anchor",
+                                    {10, 10},
+                                    {0, 0},
+                                    {10, 10},
+                                    2,
+                                    3,
+                                    0,
+                                    false,
+                                    {5, 5},
+                                    {20, 25}},
+                      TransformCase{"scale then rotate about the centre",
+                                    {0, 0},
+                                    {0.5f, 0.5f},
+                                    {10, 10},
+                                    2,
+                                    1,
+                                    90,
+                                    false,
+                                    {10, 5},
+                                    {0, -10}},
+                      TransformCase{"ignored anchor: position is the corner",
+                                    {30, 40},
+                                    {0.5f, 0.5f},
+                                    {100, 100},
+                                    1,
+                                    1,
+                                    0,
+                                    true,
+                                    {0, 0},
+                                    {30, 40}},
+                      TransformCase{"ignored anchor still turns about the centre",
+                                    {0, 0},
+                                    {0.5f, 0.5f},
+                                    {100, 100},
+                                    1,
+                                    1,
+                                    180,
+                                    true,
+                                    {0, 0},
+                                    {100, 100}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(Node, BoundingBoxOfTurnedNodeIsAxisAligned) {
+    auto node = Node::create();
+    node->setContentSize({40, 20});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(100, 200);
+    node->setRotation(90);
+    const Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.origin.x, 90, kTol);
+    EXPECT_NEAR(box.origin.y, 180, kTol);
+    EXPECT_NEAR(box.size.width, 20, kTol);
+    EXPECT_NEAR(box.size.height, 40, kTol);
+}
+
+TEST(Node, WorldAndNodeSpaceRoundTripThroughParents) {
+    auto root = Node::create();
+    root->setPosition(50, 60);
+    root->setScale(2);
+    auto* child = root->addChild(Node::create());
+    child->setPosition(10, 0);
+    child->setRotation(90);
+    child->setContentSize({8, 4});
+    child->setAnchorPoint({0.5f, 0.5f});
+
+    // Child's anchor sits at (10, 0) in the root, i.e. (70, 60) in the world.
+    const Vec2 world = child->convertToWorldSpaceAR({0, 0});
+    EXPECT_NEAR(world.x, 70, kTol);
+    EXPECT_NEAR(world.y, 60, kTol);
+    // One unit along the child's x goes clockwise: down in the world, doubled by the root.
+    const Vec2 along = child->convertToWorldSpaceAR({1, 0});
+    EXPECT_NEAR(along.x, 70, kTol);
+    EXPECT_NEAR(along.y, 58, kTol);
+
+    const Vec2 back = child->convertToNodeSpace(child->convertToWorldSpace({3, 1}));
+    EXPECT_NEAR(back.x, 3, kTol);
+    EXPECT_NEAR(back.y, 1, kTol);
+    const Vec2 ar = child->convertToNodeSpaceAR({70, 60});
+    EXPECT_NEAR(ar.x, 0, kTol);
+    EXPECT_NEAR(ar.y, 0, kTol);
+}
+
+TEST(Node, InvertOfCollapsedNodeStaysFinite) {
+    auto node = Node::create();
+    node->setScale(0);
+    const Vec2 p = node->convertToNodeSpace({5, 5});
+    EXPECT_TRUE(std::isfinite(p.x));
+    EXPECT_TRUE(std::isfinite(p.y));
+}
+
+TEST(Node, ChildrenSortByZThenArrival) {
+    auto parent = Node::create();
+    const std::vector<std::pair<int, const char*>> adds = {
+        {1, "a"}, {0, "b"}, {1, "c"}, {-1, "d"}, {0, "e"}};
+    for (const auto& [z, name] : adds) {
+        parent->addChild(Node::create(), z, std::string(name));
+    }
+    parent->sortAllChildren();
+    std::string order;
+    for (const auto& c : parent->getChildren()) {
+        order += c->getName();
+    }
+    EXPECT_EQ(order, "dbeac");
+
+    // Re-ordering counts as arriving anew among the equals of the new z.
+    parent->getChildByName("a")->setLocalZOrder(0);
+    parent->getChildByName("a")->setLocalZOrder(1);
+    parent->sortAllChildren();
+    order.clear();
+    for (const auto& c : parent->getChildren()) {
+        order += c->getName();
+    }
+    EXPECT_EQ(order, "dbeca");
+}
+
+// Records the order in which nodes draw.
+class RecordingNode : public Node {
+public:
+    RecordingNode(std::string label, std::string* log) : label_(std::move(label)), log_(log) {}
+    void draw(engine::Renderer&, const AffineTransform&) override { *log_ += label_; }
+
+private:
+    std::string label_;
+    std::string* log_;
+};
+
+TEST(Node, VisitDrawsNegativeZBeforeParentAndSkipsHidden) {
+    TL_REQUIRE_GL(gl);
+    std::string log;
+    auto parent = std::make_shared<RecordingNode>("P", &log);
+    parent->addChild(std::make_shared<RecordingNode>("a", &log), 2);
+    parent->addChild(std::make_shared<RecordingNode>("b", &log), -1);
+    parent->addChild(std::make_shared<RecordingNode>("c", &log), 0);
+    auto* hidden = parent->addChild(std::make_shared<RecordingNode>("h", &log), 1);
+    hidden->addChild(std::make_shared<RecordingNode>("x", &log));
+    hidden->setVisible(false);
+    parent->visit(gl->renderer(), AffineTransform::identity(), true);
+    EXPECT_EQ(log, "bPca");
+}
+
+TEST(Node, VisitRecomputesWorldTransformAfterMove) {
+    TL_REQUIRE_GL(gl);
+    auto parent = Node::create();
+    auto* child = parent->addChild(Node::create());
+    child->setPosition(5, 5);
+    parent->visit(gl->renderer(), AffineTransform::identity(), false);
+    EXPECT_NEAR(child->getWorldTransform().tx, 5, kTol);
+    // Reading the local transform in between must not hide the change from the next visit.
+    parent->setPosition(100, 0);
+    (void)parent->getNodeToParentTransform();
+    parent->visit(gl->renderer(), AffineTransform::identity(), false);
+    EXPECT_NEAR(child->getWorldTransform().tx, 105, kTol);
+}
+
+TEST(Node, CascadingOpacityAndColour) {
+    auto parent = Node::create();
+    auto* child = parent->addChild(Node::create());
+    auto* grandChild = child->addChild(Node::create());
+    child->setOpacity(128);
+    parent->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128) << "no cascade by default";
+
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(grandChild->getDisplayedOpacity(), 255) << "child does not pass it on";
+    child->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(grandChild->getDisplayedOpacity(), 64);
+    parent->setOpacity(0);
+    EXPECT_EQ(grandChild->getDisplayedOpacity(), 0);
+
+    // A child added under a cascading parent takes the parent's opacity at once.
+    auto* late = parent->addChild(Node::create());
+    EXPECT_EQ(late->getDisplayedOpacity(), 0);
+    late->removeFromParent();
+
+    parent->setCascadeColorEnabled(true);
+    parent->setColor({255, 0, 128});
+    child->setColor({128, 255, 255});
+    EXPECT_EQ(child->getDisplayedColor(), (engine::Color3B{128, 0, 128}));
+}
+
+TEST(Node, TagsNamesAndRemoval) {
+    auto parent = Node::create();
+    auto* a = parent->addChild(Node::create(), 0, 13);
+    auto* b = parent->addChild(Node::create(), 0, std::string("marker"));
+    EXPECT_EQ(parent->getChildByTag(13), a);
+    EXPECT_EQ(parent->getChildByName("marker"), b);
+    EXPECT_EQ(parent->getChildByTag(99), nullptr);
+    EXPECT_EQ(a->getParent(), parent.get());
+
+    engine::Handle<Node> handle(a);
+    parent->removeChildByTag(13);
+    EXPECT_FALSE(handle) << "the parent held the last reference";
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->addChild(std::shared_ptr<Node>()), nullptr) << "failed factory";
+}
+
+// Writes every notification it gets into a shared log.
+class LifeNode : public Node {
+public:
+    LifeNode(std::string label, std::vector<std::string>* log)
+        : label_(std::move(label)), log_(log) {}
+    void onEnter() override {
+        Node::onEnter();
+        log_->push_back(label_ + ":enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        log_->push_back(label_ + ":entered");
+    }
+    void onExitTransitionDidStart() override {
+        Node::onExitTransitionDidStart();
+        log_->push_back(label_ + ":leaving");
+    }
+    void onExit() override {
+        Node::onExit();
+        log_->push_back(label_ + ":exit");
+    }
+
+private:
+    std::string label_;
+    std::vector<std::string>* log_;
+};
+
+TEST(Node, NotificationsReachChildrenAddedToARunningParent) {
+    testsupport::DrivenDirector env;
+    std::vector<std::string> log;
+    auto* parent = env.scene().addChild(std::make_shared<LifeNode>("p", &log));
+    EXPECT_TRUE(parent->isRunning());
+    auto* child = parent->addChild(std::make_shared<LifeNode>("c", &log));
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:enter", "p:entered", "c:enter", "c:entered",
+                                             "c:leaving", "p:leaving", "c:exit", "p:exit"}));
+}
+
+TEST(Node, NodeOutsideTheSceneIsNotRunning) {
+    testsupport::DrivenDirector env;
+    auto loose = Node::create();
+    EXPECT_FALSE(loose->isRunning());
+    EXPECT_EQ(loose->getScene(), nullptr);
+    auto* inScene = env.scene().addChild(Node::create());
+    EXPECT_EQ(inScene->getScene(), &env.scene());
+}
+
+}  // namespace
