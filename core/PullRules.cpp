@@ -20,10 +20,13 @@ PullRules::PullRules(const std::array<Point2f, kPointCount>& positions)
             inside_[a * kPointCount + b] = mask;
         }
     }
+    // Both predicates give the same answer with the two segments swapped (the crossing
+    // parameters trade places exactly, the shared points are the same set), so each unordered
+    // pair of segments is evaluated once.
     for (int ab = 0; ab < kPairs; ++ab) {
         const Point2f a = positions_[ab / kPointCount];
         const Point2f b = positions_[ab % kPointCount];
-        for (int cd = 0; cd < kPairs; ++cd) {
+        for (int cd = ab; cd < kPairs; ++cd) {
             const Point2f c = positions_[cd / kPointCount];
             const Point2f d = positions_[cd % kPointCount];
             std::uint8_t bits = 0;
@@ -34,6 +37,7 @@ PullRules::PullRules(const std::array<Point2f, kPointCount>& positions)
                 bits |= kOverlap;
             }
             relations_[static_cast<std::size_t>(ab) * kPairs + cd] = bits;
+            relations_[static_cast<std::size_t>(cd) * kPairs + ab] = bits;
         }
     }
 }

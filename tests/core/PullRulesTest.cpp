@@ -7,6 +7,7 @@
 
 #include "CorePrinters.h"
 #include "core/GameFunction.h"
+#include "core/Geometry.h"
 #include "core/PullRules.h"
 
 namespace {
@@ -308,6 +309,31 @@ TEST_P(AgainstTheBoardSteps, EveryPullOfRandomGamesAgrees) {
     }
     EXPECT_GT(accepted, 1000);
     EXPECT_GT(refused, 1000);
+}
+
+TEST_P(AgainstTheBoardSteps, TablesAnswerAsThePredicatesDoForEverySegmentPair) {
+    const BoardGrid grid = BoardGrid::forCard(GetParam(), GetParam() * 1.4f);
+    const PullRules tableRules(grid);
+    const auto pos = grid.positions();
+    int mismatches = 0;
+    for (int a = 0; a < kPointCount; ++a) {
+        for (int b = 0; b < kPointCount; ++b) {
+            for (int p = 0; p < kPointCount; ++p) {
+                const bool inside = ((tableRules.pointsInside(a, b) >> p) & 1u) != 0;
+                mismatches += inside != ifOnLine(pos[a], pos[b], pos[p], false) ? 1 : 0;
+            }
+            for (int c = 0; c < kPointCount; ++c) {
+                for (int d = 0; d < kPointCount; ++d) {
+                    const Point2f A = pos[a], B = pos[b], C = pos[c], D = pos[d];
+                    mismatches +=
+                        tableRules.crosses(a, b, c, d) != ifLine_XiangJiao(A, B, C, D) ? 1 : 0;
+                    mismatches +=
+                        tableRules.overlaps(a, b, c, d) != ifLine_ChongDie(A, B, C, D) ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // The shipped card, and one whose float positions make collinear diagonals slightly uneven.
