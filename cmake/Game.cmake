@@ -4,9 +4,20 @@ file(GLOB_RECURSE game_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/widgets/*.cpp ${CMAKE_SOURCE_DIR}/ingame/*.cpp ${CMAKE_SOURCE_DIR}/menus/*.cpp
   ${CMAKE_SOURCE_DIR}/dialogs/*.cpp ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER game_sources EXCLUDE REGEX "/host/desktop/")
+# The host class's native callbacks and the JNI bridge are compiled against the JDK's jni.h
+# (headers only: the game never links the JVM). Without a JDK they are left out.
+find_package(JNI COMPONENTS JVM)
+if(NOT JNI_FOUND)
+  message(WARNING "No JDK found: the Java host bridge and its test are left out")
+  list(FILTER game_sources EXCLUDE REGEX "/host/(AppActivityNatives|JniMethodBridge)\\.cpp$")
+endif()
 if(game_sources)
   add_library(tl_game STATIC ${game_sources})
   target_include_directories(tl_game PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(tl_game PUBLIC tl_engine tl_core box2d::box2d)
   tangloom_warnings(tl_game)
+  if(JNI_FOUND)
+    target_include_directories(tl_game PUBLIC ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
+    target_compile_definitions(tl_game PUBLIC TANGLOOM_HAVE_JNI=1)
+  endif()
 endif()

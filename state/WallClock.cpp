@@ -1,13 +1,14 @@
 #include "state/WallClock.h"
 
+#include "engine/Director.h"
+
 namespace {
 const engine::Clock* wall_clock = nullptr;
 }  // namespace
 
 engine::TimeOfDay wallClockNow() {
     if (wall_clock != nullptr) return wall_clock->timeOfDay();
-    static const engine::Clock system_clock;  // real mode: the system's wall clock
-    return system_clock.timeOfDay();
+    return engine::Director::getInstance().getClock().timeOfDay();
 }
 
 void setWallClock(const engine::Clock* clock) {

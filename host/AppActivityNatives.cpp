@@ -1,0 +1,51 @@
+#include "host/AppActivityNatives.h"
+
+#include <array>
+
+#include "host/HostAnswers.h"
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeShareSuccess(JNIEnv*, jobject) {
+    HostAnswers::shareSucceeded();
+}
+
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeUnityAdsFinish(JNIEnv*,
+                                                                                   jobject) {
+    HostAnswers::videoFinished();
+}
+
+JNIEXPORT void JNICALL
+Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsFinish(JNIEnv*, jobject) {
+    HostAnswers::interstitialFinished();
+}
+
+JNIEXPORT void JNICALL
+Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsNotLoaded(JNIEnv*, jobject) {
+    HostAnswers::interstitialNotLoaded();
+}
+
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativePauseBgm(JNIEnv*, jobject) {
+    HostAnswers::pauseBgm();
+}
+
+}  // extern "C"
+
+std::span<const JNINativeMethod> appActivityNativeMethods() {
+    // jni.h declares the name fields non-const; the JVM only reads them.
+    static const std::array<JNINativeMethod, 5> methods = {{
+        {const_cast<char*>("nativeShareSuccess"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_vorlanti_tangloom_AppActivity_nativeShareSuccess)},
+        {const_cast<char*>("nativeUnityAdsFinish"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_vorlanti_tangloom_AppActivity_nativeUnityAdsFinish)},
+        {const_cast<char*>("nativeAdmobInterstitialAdsFinish"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(
+             &Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsFinish)},
+        {const_cast<char*>("nativeAdmobInterstitialAdsNotLoaded"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(
+             &Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsNotLoaded)},
+        {const_cast<char*>("nativePauseBgm"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_vorlanti_tangloom_AppActivity_nativePauseBgm)},
+    }};
+    return methods;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <jni.h>
+
+#include <span>
+
+// The native methods of the host class com.vorlanti.tangloom.AppActivity. The JVM finds them by
+// these names in the game's library; a host may also register them with
+// appActivityNativeMethods(). All run on the engine's thread.
+extern "C" {
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeShareSuccess(JNIEnv* env,
+                                                                                 jobject caller);
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeUnityAdsFinish(JNIEnv* env,
+                                                                                   jobject caller);
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsFinish(
+    JNIEnv* env, jobject caller);
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsNotLoaded(
+    JNIEnv* env, jobject caller);
+JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativePauseBgm(JNIEnv* env,
+                                                                             jobject caller);
+}
+
+// The five natives as a RegisterNatives table: name, "()V", function.
+std::span<const JNINativeMethod> appActivityNativeMethods();

@@ -1,0 +1,247 @@
+// Both directions of the host bridge through a real Java VM started in this process: the game's
+// calls reach the Java methods by their names and signatures (through the JNI bridge a phone
+// uses), and Java calling the natives reaches the game's state and screens.
+
+#include <gtest/gtest.h>
+
+#if defined(TANGLOOM_HAVE_JNI) && defined(TANGLOOM_LIBJVM) && defined(TANGLOOM_TEST_JAVA_CLASSES)
+
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/MySound.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/StaticMethodBridge.h"
+#include "host/AdmobAds.h"
+#include "host/AppActivityNatives.h"
+#include "host/HostHooks.h"
+#include "host/JniMethodBridge.h"
+#include "host/ShareAndAppraise.h"
+#include "host/VideoAds.h"
+#include "state/GameData.h"
+#include "support/RecordingSoundPlayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kHostClass = "com/vorlanti/tangloom/AppActivity";
+
+// The process's one Java VM: a VM cannot be created again once destroyed, so it lives until exit.
+struct VmStart {
+    JavaVM* vm = nullptr;  // the VM, or null
+    std::string failure;   // why there is none
+};
+
+// LeakSanitizer's exit-time scan cannot walk a live VM (its tracer faults on the VM's guarded
+// pages), and a VM cannot be shut down and started again. A process that started the VM
+// therefore ends here, after the test results are printed, without the scan; the same game code
+// is leak-checked by the host tests that run without a VM.
+void endWithoutLeakScan() {
+    std::fflush(nullptr);
+    std::_Exit(testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
+}
+
+const VmStart& javaVm() {
+    static const VmStart start = [] {
+        VmStart result;
+        void* library = ::dlopen(TANGLOOM_LIBJVM, RTLD_NOW | RTLD_GLOBAL);
+        if (library == nullptr) {
+            result.failure = std::string("cannot load ") + TANGLOOM_LIBJVM + ": " + ::dlerror();
+            return result;
+        }
+        using CreateVm = jint (*)(JavaVM**, void**, void*);
+        const auto create = reinterpret_cast<CreateVm>(::dlsym(library, "JNI_CreateJavaVM"));
+        if (create == nullptr) {
+            result.failure = "libjvm has no JNI_CreateJavaVM";
+            return result;
+        }
+        std::string classPath = std::string("-Djava.class.path=") + TANGLOOM_TEST_JAVA_CLASSES;
+        std::string reduceSignals = "-Xrs";  // leave SIGINT, SIGTERM and friends to the test
+        std::string smallHeap = "-Xmx64m";
+        JavaVMOption options[] = {{classPath.data(), nullptr},
+                                  {reduceSignals.data(), nullptr},
+                                  {smallHeap.data(), nullptr}};
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 3;
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        JNIEnv* env = nullptr;
+        if (create(&result.vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+            result.vm = nullptr;
+            result.failure = "JNI_CreateJavaVM failed";
+        } else {
+            std::atexit(endWithoutLeakScan);
+        }
+        return result;
+    }();
+    return start;
+}
+
+class JvmBridgeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const VmStart& start = javaVm();
+        ASSERT_NE(start.vm, nullptr) << start.failure;
+        ASSERT_EQ(start.vm->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_8), JNI_OK);
+        activity_ = env_->FindClass(kHostClass);
+        ASSERT_NE(activity_, nullptr) << "the test's AppActivity class is not on the class path";
+        registerNatives();
+
+        folder_ = fs::temp_directory_path() / ("tl_jvm_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        engine::FileUtils::setWritablePath(folder_);
+        GameData::initData();
+        player_ = std::make_shared<RecordingSoundPlayer>();
+        MySound::setPlayer(player_);
+        MySound::playBgm(2);
+        player_->calls.clear();
+        HostHooks::clearAll();
+        VideoAds::takeAnswer();
+        AdmobAds::takeAnswer();
+        engine::StaticMethodBridge::setPlatform(std::make_shared<JniMethodBridge>(start.vm));
+        takeJavaCalls();
+    }
+
+    void TearDown() override {
+        engine::StaticMethodBridge::setPlatform(nullptr);
+        HostHooks::clearAll();
+        MySound::setPlayer(nullptr);
+        engine::FileUtils::clearWritablePath();
+        fs::remove_all(folder_);
+        if (env_ != nullptr && activity_ != nullptr) env_->DeleteLocalRef(activity_);
+    }
+
+    // Binds the Java class's native methods to the functions exported under their JNI names,
+    // found by name in this process as the VM would find them in the game's library.
+    void registerNatives() {
+        for (const JNINativeMethod& method : appActivityNativeMethods()) {
+            const std::string symbol =
+                std::string("Java_com_vorlanti_tangloom_AppActivity_") + method.name;
+            void* exported = ::dlsym(RTLD_DEFAULT, symbol.c_str());
+            ASSERT_NE(exported, nullptr) << symbol << " is not exported with C linkage";
+            EXPECT_EQ(exported, method.fnPtr) << symbol;
+            EXPECT_STREQ(method.signature, "()V");
+        }
+        const auto methods = appActivityNativeMethods();
+        ASSERT_EQ(
+            env_->RegisterNatives(activity_, methods.data(), static_cast<jint>(methods.size())), 0);
+    }
+
+    // The Java side's record of calls since the last look.
+    std::string takeJavaCalls() {
+        const jmethodID take =
+            env_->GetStaticMethodID(activity_, "takeCalls", "()Ljava/lang/String;");
+        const auto text = static_cast<jstring>(env_->CallStaticObjectMethod(activity_, take));
+        const char* chars = env_->GetStringUTFChars(text, nullptr);
+        std::string calls = chars;
+        env_->ReleaseStringUTFChars(text, chars);
+        env_->DeleteLocalRef(text);
+        return calls;
+    }
+
+    // Java calls one of the game's natives: "share", "video", "interstitial", "notLoaded", "pause".
+    void javaDelivers(const char* answer) {
+        const jmethodID deliver =
+            env_->GetStaticMethodID(activity_, "deliver", "(Ljava/lang/String;)V");
+        const jstring name = env_->NewStringUTF(answer);
+        env_->CallStaticVoidMethod(activity_, deliver, name);
+        env_->DeleteLocalRef(name);
+        ASSERT_FALSE(env_->ExceptionCheck()) << answer;
+    }
+
+    void setHaveWeixin(bool installed) {
+        const jfieldID field = env_->GetStaticFieldID(activity_, "haveWeixin", "Z");
+        env_->SetStaticBooleanField(activity_, field, installed ? JNI_TRUE : JNI_FALSE);
+    }
+
+    JNIEnv* env_ = nullptr;                         // this thread's Java environment
+    jclass activity_ = nullptr;                     // the test's host class
+    fs::path folder_;                               // the data folder
+    std::shared_ptr<RecordingSoundPlayer> player_;  // the audio engine
+};
+
+TEST_F(JvmBridgeTest, GameCallsReachTheJavaMethodsByTheirNamesAndSignatures) {
+    ShareAndAppraise::shareNormal();
+    ShareAndAppraise::shareWeixin();
+    EXPECT_FALSE(ShareAndAppraise::checkHaveWeixin());
+    setHaveWeixin(true);
+    EXPECT_TRUE(ShareAndAppraise::checkHaveWeixin());
+    setHaveWeixin(false);
+    ShareAndAppraise::jumpToMarket();
+    VideoAds::showUnityAds(0);
+    AdmobAds::showInterstitial();
+    EXPECT_EQ(takeJavaCalls(),
+              "shareNormal,shareWeixin,checkHaveWeixin,checkHaveWeixin,jumpToMarket,showUnityAds,"
+              "showAdmobInterstitialAds");
+    EXPECT_TRUE(VideoAds::isAwaitingAnswer());
+    EXPECT_TRUE(AdmobAds::isAwaitingAnswer());
+}
+
+TEST_F(JvmBridgeTest, JavaCallingTheNativesReachesTheGameStateAndTheScreens) {
+    // The first share with no finish box on screen: paid straight into the state.
+    javaDelivers("share");
+    EXPECT_TRUE(GameData::getIsShare());
+    EXPECT_EQ(GameData::getGold(), 100 + 200);
+
+    // A coin video while the offer is open: the offer's hook runs, then the music resumes.
+    auto offer = engine::Node::create();
+    int offerRuns = 0;
+    HostHooks::set(HostHook::CoinVideoReward, offer.get(), [&] { ++offerRuns; });
+    VideoAds::showUnityAds(1);
+    javaDelivers("pause");
+    javaDelivers("video");
+    EXPECT_EQ(offerRuns, 1);
+    const int track = MySound::getAudioId();
+    EXPECT_EQ(player_->only("pause"),
+              (std::vector<RecordingSoundPlayer::Call>{{"pause", "", track}}));
+    EXPECT_EQ(player_->only("resume"),
+              (std::vector<RecordingSoundPlayer::Call>{{"resume", "", track}}));
+
+    // An interstitial answered twice hides the waiting finish box once.
+    auto hud = engine::Node::create();
+    int hides = 0;
+    HostHooks::set(HostHook::HideFinishBox, hud.get(), [&] { ++hides; });
+    AdmobAds::showInterstitial();
+    javaDelivers("interstitial");
+    javaDelivers("notLoaded");
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(takeJavaCalls(), "showUnityAds,showAdmobInterstitialAds");
+}
+
+TEST_F(JvmBridgeTest, AMissingJavaMethodIsReportedAndLeavesNoPendingException) {
+    engine::setLogThreshold(engine::LogLevel::Error);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(
+        engine::StaticMethodBridge::callStaticVoidMethod(kHostClass, "noSuchMethod", "()V"));
+    EXPECT_FALSE(
+        engine::StaticMethodBridge::callStaticBooleanMethod(kHostClass, "shareNormal", "()Z"));
+    EXPECT_FALSE(
+        engine::StaticMethodBridge::callStaticVoidMethod("com/vorlanti/Missing", "x", "()V"));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    engine::setLogThreshold(engine::LogLevel::Info);
+    EXPECT_NE(messages.find("noSuchMethod()V not found"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("com/vorlanti/Missing not found"), std::string::npos) << messages;
+    EXPECT_FALSE(env_->ExceptionCheck());
+    ShareAndAppraise::jumpToMarket();
+    EXPECT_EQ(takeJavaCalls(), "jumpToMarket");
+}
+
+}  // namespace
+
+#else
+
+TEST(JvmBridgeTest, NeedsAJdk) {
+    GTEST_SKIP() << "built without a JDK (no jni.h, libjvm or javac found at configure time): "
+                    "install default-jdk-headless and reconfigure to run the Java VM test";
+}
+
+#endif

@@ -1,0 +1,47 @@
+package com.vorlanti.tangloom;
+
+import java.util.ArrayList;
+import java.util.List;
+
+// The test's own stand-in for the phone's host class: the six static methods the game calls
+// record their calls, and deliver() calls the game's natives back the way the device would.
+public class AppActivity {
+    private static final List<String> calls = new ArrayList<>();
+    // What checkHaveWeixin answers.
+    public static boolean haveWeixin = false;
+
+    public static void shareNormal() { calls.add("shareNormal"); }
+    public static void shareWeixin() { calls.add("shareWeixin"); }
+    public static boolean checkHaveWeixin() {
+        calls.add("checkHaveWeixin");
+        return haveWeixin;
+    }
+    public static void jumpToMarket() { calls.add("jumpToMarket"); }
+    public static void showUnityAds() { calls.add("showUnityAds"); }
+    public static void showAdmobInterstitialAds() { calls.add("showAdmobInterstitialAds"); }
+
+    public static native void nativeShareSuccess();
+    public static native void nativeUnityAdsFinish();
+    public static native void nativeAdmobInterstitialAdsFinish();
+    public static native void nativeAdmobInterstitialAdsNotLoaded();
+    public static native void nativePauseBgm();
+
+    // The calls recorded so far, comma-separated, and forgets them.
+    public static String takeCalls() {
+        String joined = String.join(",", calls);
+        calls.clear();
+        return joined;
+    }
+
+    // Calls one native by name, from Java.
+    public static void deliver(String answer) {
+        switch (answer) {
+            case "share": nativeShareSuccess(); break;
+            case "video": nativeUnityAdsFinish(); break;
+            case "interstitial": nativeAdmobInterstitialAdsFinish(); break;
+            case "notLoaded": nativeAdmobInterstitialAdsNotLoaded(); break;
+            case "pause": nativePauseBgm(); break;
+            default: throw new IllegalArgumentException(answer);
+        }
+    }
+}
