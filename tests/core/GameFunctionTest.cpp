@@ -91,6 +91,21 @@ TEST(LineRight, ReportsCrossingsAndOverlapsWithOtherLinesOnly) {
     EXPECT_THAT(GameFunction::checkLineRight(segment(2, 10), segment(2, 12), lines, 1).size(), 1u);
 }
 
+TEST(LineRight, ProblemPointsComeLineByLineFirstSegmentFirst) {
+    // Pull (0, 4) onto 22: both new segments cross (10, 14) (at 11 and 13) and (15, 19) (half
+    // way between 16 and 17, and between 17 and 18).
+    const std::vector<LinePoint> lines{segment(10, 14), segment(0, 4), segment(15, 19)};
+    const auto problems = GameFunction::checkLineRight(segment(22, 0), segment(22, 4), lines, 1);
+    const float half = 0.5f * BoardGrid::defaults().step;
+    const Point2f expected[] = {
+        kPos[11], kPos[13], {kPos[16].x + half, kPos[16].y}, {kPos[17].x + half, kPos[17].y}};
+    ASSERT_EQ(problems.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(problems[i].x, expected[i].x, 1e-3) << i;
+        EXPECT_NEAR(problems[i].y, expected[i].y, 1e-3) << i;
+    }
+}
+
 TEST(PointsMakeLine, CutsAtCandidatesInsideInOrderFromNum1) {
     struct Case {
         LineNumber line;
