@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/DemoApp.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/desktop/HostOptions.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +17,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tangloom: %s\n%s", parsed.error.c_str(), hostUsage());
         return 2;
     }
-    return 0;
+    DesktopHost host(*parsed.options);
+    if (!host.prepare()) return 1;
+    DemoApp app;
+    return host.run(app);
 }

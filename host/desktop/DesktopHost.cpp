@@ -1,0 +1,328 @@
+#include "host/desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventLog.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+bool haveDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The asset tree the build makes sits beside the host's build folder: <build>/assets.
+std::filesystem::path defaultAssetRoot() {
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path candidate = std::filesystem::path(base) / ".." / ".." / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec))
+            return std::filesystem::weakly_canonical(candidate, ec);
+    }
+    return "assets";
+}
+
+// Mesa's GL driver keeps one-time allocations that only its own globals point to, and SDL
+// unloads the driver at exit, so leak checkers would report them from an unknown module.
+// Keeping every loaded object mapped until the process ends (it is ending anyway) leaves
+// those allocations reachable.
+void pinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+std::string sceneName(const engine::Scene& scene) {
+    return scene.getName().empty() ? std::string("unnamed") : scene.getName();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    pinLoadedLibraries();
+    engine::Director::getInstance().setRenderer(nullptr);
+    renderer_.reset();
+    view_.reset();
+    if (sdl_ready_) SDL_Quit();
+}
+
+bool DesktopHost::prepare() {
+    if (!options_.headless && !haveDisplay()) {
+        std::fprintf(stderr, "tangloom: no display found, running headless\n");
+        options_.headless = true;
+    }
+    if (options_.headless) {
+        // Set before SDL starts: the offscreen driver still gives a real GL ES context (Mesa's
+        // EGL), and the dummy audio driver plays into nothing at the right pace.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "tangloom: SDL could not start: %s\n", SDL_GetError());
+        return false;
+    }
+    sdl_ready_ = true;
+
+    if (!options_.script_path.empty()) {
+        std::string error;
+        auto text = engine::FileUtils::readString(options_.script_path, &error);
+        if (!text) {
+            std::fprintf(stderr, "tangloom: %s\n", error.c_str());
+            return false;
+        }
+        ParsedScript parsed = parseInputScript(*text);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "tangloom: %s: %s\n", options_.script_path.c_str(),
+                         parsed.error.c_str());
+            return false;
+        }
+        for (const ScriptCommand& c : parsed.commands)
+            script_wants_shots_ |= c.kind == ScriptCommand::Kind::Shot;
+        script_.emplace(std::move(parsed.commands));
+    }
+
+    engine::FileUtils::setAssetRoot(options_.assets_dir.empty()
+                                        ? defaultAssetRoot()
+                                        : std::filesystem::path(options_.assets_dir));
+    if (!options_.save_dir.empty()) engine::FileUtils::setWritablePath(options_.save_dir);
+    engine::EventLog::setPrinting(options_.log_events);
+
+    engine::Director& director = engine::Director::getInstance();
+    director.getClock().setMode(options_.fast ? engine::Clock::Mode::Driven
+                                              : engine::Clock::Mode::Real);
+    director.setFrameSize(static_cast<float>(options_.window_width),
+                          static_cast<float>(options_.window_height));
+    return true;
+}
+
+bool DesktopHost::wantsPixels() const {
+    return !options_.headless || script_wants_shots_ || !options_.shots_dir.empty();
+}
+
+bool DesktopHost::createView() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "tangloom: no video: %s\n", SDL_GetError());
+        return false;
+    }
+    engine::GLViewOptions view_options;
+    view_options.title = "Tangloom";
+    view_options.width = options_.window_width;
+    view_options.height = options_.window_height;
+    view_options.visible = !options_.headless;
+    // Driven time runs as fast as the machine goes, so waiting for the display makes no sense.
+    view_options.vsync = !options_.fast;
+    view_ = engine::GLView::create(view_options);
+    if (!view_) return false;
+    renderer_ = engine::Renderer::create(*view_);
+    if (!renderer_) {
+        view_.reset();
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(view_->window(), &w, &h);
+    engine::Director::getInstance().setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    engine::Director::getInstance().setRenderer(renderer_.get());
+    return true;
+}
+
+bool DesktopHost::requestScreenshot(const std::string& path) {
+    if (!view_) return false;
+    pending_shots_.push_back(path);
+    return true;
+}
+
+void DesktopHost::enterBackground() {
+    if (in_background_) return;
+    in_background_ = true;
+    if (finger_down_) finger_down_ = false;  // a lifted phone loses its touch
+    app_->applicationDidEnterBackground();
+}
+
+void DesktopHost::enterForeground() {
+    if (!in_background_) return;
+    in_background_ = false;
+    app_->applicationWillEnterForeground();
+}
+
+void DesktopHost::perform(const ScriptCommand& command) {
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    const engine::Vec2 at{command.x, command.y};
+    switch (command.kind) {
+        case ScriptCommand::Kind::Down:
+            events.touchBegan(0, at);
+            break;
+        case ScriptCommand::Kind::Move:
+            events.touchMoved(0, at);
+            break;
+        case ScriptCommand::Kind::Up:
+            events.touchEnded(0, at);
+            break;
+        case ScriptCommand::Kind::Background:
+            enterBackground();
+            break;
+        case ScriptCommand::Kind::Foreground:
+            enterForeground();
+            break;
+        case ScriptCommand::Kind::Shot:
+            if (!requestScreenshot(command.path))
+                engine::logWarning("script line " + std::to_string(command.line) +
+                                   ": no view to take a screenshot from");
+            break;
+        case ScriptCommand::Kind::Quit:
+            quit_ = true;
+            break;
+        case ScriptCommand::Kind::Wait:
+            break;
+    }
+}
+
+void DesktopHost::pumpSdlEvents() {
+    engine::Director& director = engine::Director::getInstance();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    director.setFrameSize(static_cast<float>(event.window.data1),
+                                          static_cast<float>(event.window.data2));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !finger_down_ && !in_background_) {
+                    finger_down_ = true;
+                    director.getEventDispatcher().touchBegan(
+                        0,
+                        director.convertToDesign({float(event.button.x), float(event.button.y)}));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (finger_down_)
+                    director.getEventDispatcher().touchMoved(
+                        0,
+                        director.convertToDesign({float(event.motion.x), float(event.motion.y)}));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && finger_down_) {
+                    finger_down_ = false;
+                    director.getEventDispatcher().touchEnded(
+                        0,
+                        director.convertToDesign({float(event.button.x), float(event.button.y)}));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopHost::drawFrame(bool stepLogic) {
+    engine::Director& director = engine::Director::getInstance();
+    if (!renderer_) {
+        if (stepLogic) director.mainLoopStep();
+        return;
+    }
+    renderer_->beginFrame(0, 0, 0, 1);
+    if (stepLogic) {
+        director.mainLoopStep();
+    } else if (engine::Scene* scene = director.getRunningScene()) {
+        // Stopped in the background: draw what is there without moving time, so a
+        // screenshot still shows the screen.
+        scene->visit(*renderer_, engine::AffineTransform::identity(), false);
+    }
+    renderer_->endFrame();
+    for (const std::string& path : pending_shots_) {
+        if (!renderer_->saveScreenshot(path))
+            engine::logError("could not write screenshot " + path);
+    }
+    pending_shots_.clear();
+    if (!options_.headless) view_->swapBuffers();
+}
+
+void DesktopHost::reportSceneChange() {
+    const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == last_scene_ || scene == nullptr || scene->isTransition()) return;
+    last_scene_ = scene;
+    engine::EventLog::emit("scene " + sceneName(*scene));
+}
+
+int DesktopHost::run(engine::Application& app) {
+    app_ = &app;
+    engine::Director& director = engine::Director::getInstance();
+    const char* locale = std::setlocale(LC_ALL, "");
+    if (options_.language == "zh")
+        app.setCurrentLanguage(engine::Language::Chinese);
+    else if (options_.language == "en")
+        app.setCurrentLanguage(engine::Language::English);
+    else
+        app.setCurrentLanguage(
+            engine::languageFromLocale(std::getenv("LANG") ? std::getenv("LANG") : locale));
+    std::setlocale(LC_NUMERIC, "C");  // data files use '.' decimals whatever the user's locale
+
+    app.initGLContextAttrs();
+    if (wantsPixels() && !createView()) {
+        if (!options_.headless) return 1;
+        engine::logWarning("no GL context: running logic only, screenshots are skipped");
+    }
+    if (!app.applicationDidFinishLaunching()) return 1;
+    reportSceneChange();
+
+    using Steady = std::chrono::steady_clock;
+    const auto started = Steady::now();
+    auto next_frame = started;
+    const double interval = director.getAnimationInterval();
+    while (!quit_) {
+        pumpSdlEvents();
+        if (script_) {
+            for (const ScriptCommand& command : script_->due(host_time_)) perform(command);
+        }
+        if (quit_) break;
+        drawFrame(director.isAnimating());
+        reportSceneChange();
+        ++frames_;
+        // The script runs on game time when the clock is driven and on the wall otherwise;
+        // either way it keeps going while the game sits in the background.
+        host_time_ = options_.fast ? frames_ * interval
+                                   : std::chrono::duration<double>(Steady::now() - started).count();
+        if (options_.frames >= 0 && frames_ >= options_.frames) break;
+        if (script_ && options_.headless && options_.frames < 0 && script_->finished(host_time_))
+            break;
+        if (!options_.fast) {
+            // Real time: hold the frame rate even where swap does not wait (headless).
+            next_frame += std::chrono::microseconds(static_cast<long>(interval * 1e6));
+            const auto now = Steady::now();
+            if (next_frame > now)
+                std::this_thread::sleep_until(next_frame);
+            else
+                next_frame = now;
+        }
+    }
+    return 0;
+}

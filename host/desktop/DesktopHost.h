@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/desktop/HostOptions.h"
+#include "host/desktop/InputScript.h"
+
+namespace engine {
+class Application;
+class GLView;
+class Renderer;
+class Scene;
+}  // namespace engine
+
+// Runs one application the way a phone would: a portrait window (or none), the mouse as the
+// single finger, minimise and restore as background and foreground, and the runner's script,
+// frame limit and event log on top.
+class DesktopHost {
+public:
+    explicit DesktopHost(HostOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Set-up before the application is created: SDL, file roots, the clock. False when the
+    // host cannot run (the reason is printed).
+    bool prepare();
+    // Runs `app` until quit; returns the process exit code.
+    int run(engine::Application& app);
+
+    // Writes the next drawn frame to `path` (PNG). Needs a view; false when there is none.
+    bool requestScreenshot(const std::string& path);
+    bool hasView() const { return view_ != nullptr; }
+
+private:
+    bool createView();
+    void pumpSdlEvents();
+    void perform(const ScriptCommand& command);
+    void enterBackground();
+    void enterForeground();
+    void drawFrame(bool stepLogic);
+    void reportSceneChange();
+    bool wantsPixels() const;
+
+    HostOptions options_;                         // as given on the command line
+    engine::Application* app_ = nullptr;          // the running application
+    std::unique_ptr<engine::GLView> view_;        // window and GL context, null when logic only
+    std::unique_ptr<engine::Renderer> renderer_;  // draws the scene when a view exists
+    std::optional<InputScriptPlayer> script_;     // the runner's input, when given
+    bool script_wants_shots_ = false;             // the script takes screenshots
+    std::vector<std::string> pending_shots_;      // files to write after the next draw
+    double host_time_ = 0.0;                      // seconds the host loop has run (script time)
+    long frames_ = 0;                             // frames run so far
+    bool quit_ = false;                           // leave the loop after this frame
+    bool in_background_ = false;                  // the application is in the background
+    bool finger_down_ = false;                    // the mouse button is held
+    const engine::Scene* last_scene_ = nullptr;   // the scene last reported to the log
+    bool sdl_ready_ = false;                      // SDL was initialised by prepare()
+};
