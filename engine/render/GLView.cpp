@@ -1,13 +1,35 @@
 #include "engine/render/GLView.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
+
+#include <string_view>
 
 #include "engine/Log.h"
 
 namespace engine {
 
 namespace {
+
+// libepoxy unloads the GL libraries it opened when the process exits, which unmaps Mesa's
+// driver while its allocations are still referenced from the driver's own data: the leak
+// checker of the sanitizer builds then reports them. Pinning the loaded libraries keeps them
+// mapped until the very end; it changes nothing else.
+void pinLoadedGLLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (path.find("/dri/") != std::string_view::npos ||
+                path.find("libEGL") != std::string_view::npos ||
+                path.find("libGL") != std::string_view::npos) {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 void requestContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -59,6 +81,7 @@ std::unique_ptr<GLView> GLView::create(const GLViewOptions& options) {
     if (view->stencilBits_ < 8) {
         logWarning("GLView: fewer than 8 stencil bits; nested clipping is limited");
     }
+    pinLoadedGLLibraries();
     view->token_ = std::make_shared<const GLContextToken>();
     return view;
 }

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Node.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+class Texture2D;
+
+// Where each line of a multi-line text sits within the label's width.
+enum class TextHAlignment { Left, Center, Right };
+
+// A TrueType text line or block. The text is measured at once (the content size is always
+// current) and rasterised into its own texture only when it is drawn after a change, so a
+// label changed several times in a frame costs one rasterisation, and a label in a logic-only
+// run never rasterises at all. An outline is drawn beneath the fill; both use the same font.
+class Label : public Node {
+public:
+    // Null (logged) when the font cannot be opened. A zero dimensions width lets the label
+    // grow with its text; a given width aligns the lines within it.
+    static std::shared_ptr<Label> createWithTTF(std::string_view text, std::string_view fontFile,
+                                                float fontSize, Size dimensions = Size{},
+                                                TextHAlignment alignment = TextHAlignment::Left);
+
+    Label();
+
+    void setString(std::string_view text);
+    const std::string& getString() const { return text_; }
+    int getStringNumLines() const { return static_cast<int>(lines_.size()); }
+
+    void setTextColor(Color4B color);
+    Color4B getTextColor() const { return textColor_; }
+    // Outline `width` pixels wide around every glyph; 0 or less removes it.
+    void enableOutline(Color4B color, int width);
+    void disableOutline() { enableOutline(outlineColor_, 0); }
+    int getOutlineSize() const { return outline_; }
+    Color4B getOutlineColor() const { return outlineColor_; }
+
+    // Distance between the tops of consecutive lines; defaults to the font's line skip.
+    void setLineHeight(float height);
+    float getLineHeight() const;
+    void setHorizontalAlignment(TextHAlignment alignment);
+    void setAlignment(TextHAlignment alignment) { setHorizontalAlignment(alignment); }
+    TextHAlignment getHorizontalAlignment() const { return alignment_; }
+    void setDimensions(float width, float height);
+    Size getDimensions() const { return dimensions_; }
+
+    float getFontSize() const { return static_cast<float>(fontSize_); }
+    const std::string& getFontFile() const { return fontFile_; }
+
+    void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
+
+    // The rendered text, rasterising it now if it changed (tests, snapshots).
+    Texture2D* getTexture();
+    // How many times the text has been rasterised: a changed text costs one, an unchanged
+    // label none.
+    int getRasterCount() const { return rasterCount_; }
+
+private:
+    bool setFont(std::string_view fontFile, int size);
+    void relayout();
+    void rasterise();
+
+    std::string text_;                                 // UTF-8
+    std::vector<std::string> lines_;                   // text_ split at '\n'
+    std::vector<int> lineWidths_;                      // fill width of each line, pixels
+    std::string fontFile_;                             // as given
+    int fontSize_ = 0;                                 // pixels
+    _TTF_Font* fill_ = nullptr;                        // font for the glyphs
+    _TTF_Font* outlineFont_ = nullptr;                 // same font with the outline set
+    Color4B textColor_{255, 255, 255, 255};            // glyph colour
+    Color4B outlineColor_{0, 0, 0, 255};               // outline colour
+    int outline_ = 0;                                  // outline width, pixels
+    float lineHeight_ = -1;                            // < 0: the font's line skip
+    TextHAlignment alignment_ = TextHAlignment::Left;  // line placement
+    Size dimensions_;                                  // fixed box; zero: fit the text
+    std::shared_ptr<Texture2D> texture_;               // last rasterisation
+    bool rasterDirty_ = true;                          // texture_ is out of date
+    int rasterCount_ = 0;                              // rasterisations so far
+};
+
+}  // namespace engine
