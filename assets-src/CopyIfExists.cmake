@@ -1,0 +1,5 @@
+# cmake -DSRC=file -DDST=file -P CopyIfExists.cmake: copies SRC to DST when SRC exists and
+# differs; does nothing (successfully) while SRC does not exist yet.
+if(EXISTS "${SRC}")
+  file(COPY_FILE "${SRC}" "${DST}" ONLY_IF_DIFFERENT)
+endif()

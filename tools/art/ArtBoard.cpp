@@ -1,0 +1,144 @@
+// The board: themed points, lines and rings, the card and goal box, the hint arrow, the hand,
+// the light sweep and the crossing flag.
+
+#include <cmath>
+
+#include "Art.h"
+#include "StrokeFont.h"
+
+namespace {
+
+using namespace palette;
+
+void themed(ArtSet& set, int theme, bool light) {
+    const Colour base = light ? kTheme[theme].lighter(kLightMix) : kTheme[theme];
+    const std::string suffix = std::to_string(theme + 1) + (light ? "_light" : "");
+
+    {  // Point: a glossy bead.
+        Svg s(60, 60);
+        s.add(circle(30, 31, 25, base.darker(0.25).str()));
+        const std::string g =
+            s.radial(23, 20, 32, {{0, base.lighter(0.45)}, {0.55, base}, {1, base.darker(0.12)}});
+        s.add(circle(30, 30, 24, g));
+        s.add(circle(30, 30, 11, kCream.str(), "fill-opacity=\"0.9\""));
+        s.add(circle(30, 30, 6.5, base.darker(0.05).str()));
+        s.add(ellipse(21, 19, 7, 4, "#ffffff",
+                      "fill-opacity=\"0.6\" transform=\"rotate(-35 21 19)\""));
+        set.frame("point_" + suffix + ".png", s);
+    }
+    {  // Line: a soft bar with hard ends (the points cover them); 172 long.
+        Svg s(172, 26);
+        const std::string g =
+            s.linear(0, 2, 0, 24, {{0, base.lighter(0.3)}, {0.45, base}, {1, base.darker(0.16)}});
+        s.add(rrect(-4, 3, 180, 20, 0, g));
+        s.add(rrect(-4, 6, 180, 3, 0, "#ffffff", "fill-opacity=\"0.35\""));
+        set.frame("line_" + suffix + ".png", s);
+    }
+    {  // Ring: marks the ends of a grabbed line.
+        Svg s(108, 108);
+        s.add(circle(54, 54, 44, base.str(), "fill-opacity=\"0.16\""));
+        s.add(circle(54, 54, 44, "none", "stroke=\"" + base.str() + "\" stroke-width=\"8\""));
+        s.add(circle(54, 54, 48, "none",
+                     "stroke=\"#ffffff\" stroke-opacity=\"0.7\" stroke-width=\"2\""));
+        set.frame("ring_" + suffix + ".png", s);
+    }
+}
+
+}  // namespace
+
+void addBoardArt(ArtSet& set) {
+    for (int t = 0; t < 5; ++t) {
+        themed(set, t, false);
+        themed(set, t, true);
+    }
+    {  // A free point: a quiet dimple in the card.
+        Svg s(36, 36);
+        s.add(circle(18, 19, 13, Colour::hex(0xD9CCBF).str()));
+        s.add(circle(18, 18, 12, Colour::hex(0xE8DED3).str()));
+        s.add(circle(18, 18, 5, kCream.str()));
+        set.frame("point_init.png", s);
+    }
+    {  // Goal lines: thin ink strokes.
+        Svg s(172, 14);
+        s.add(rrect(-4, 2, 180, 10, 0, kInk.str()));
+        set.frame("line_black.png", s);
+    }
+    {  // Hint arrow shaft, 172 long, pointing up; stretched lengthwise only.
+        Svg s(32, 172);
+        s.add(rrect(2, -4, 28, 180, 0, "#ffffff"));
+        const std::string g =
+            s.linear(6, 0, 26, 0, {{0, kOrange.lighter(0.2)}, {1, kOrange.darker(0.1)}});
+        s.add(rrect(7, -4, 18, 180, 0, g));
+        set.frame("arrows_tail.png", s);
+    }
+    {  // Hint arrow head, 34 long, flat base at the bottom.
+        Svg s(68, 34);
+        s.add(path("M34 0 L68 34 H0 Z", "#ffffff"));
+        const std::string g = s.linear(0, 0, 0, 34, {{0, kOrange.lighter(0.2)}, {1, kOrange}});
+        s.add(path("M34 7 L59 31 H9 Z", g, "stroke=\"" + kOrange.str() + "\" stroke-width=\"1\""));
+        set.frame("arrows_head.png", s);
+    }
+    {  // The crossing flag.
+        Svg s(68, 68);
+        const std::string sh = s.shadow(2, 2.5, 0.3);
+        s.add(circle(34, 34, 27, "#ffffff", "filter=\"" + sh + "\""));
+        s.add(circle(34, 34, 23, kRed.str()));
+        s.add(stroke("M25 25 L43 43 M43 25 L25 43", {1, 1, 1}, 7));
+        set.frame("wrong_flag.png", s);
+    }
+    {  // The light sweep: a soft vertical band, clipped to the figure by the board.
+        Svg s(150, 1000);
+        const std::string g = s.linear(
+            0, 0, 150, 0, {{0, Colour{1, 1, 1}}, {0.5, Colour{1, 1, 1}}, {1, Colour{1, 1, 1}}},
+            {0, 0.95, 0});
+        s.add(rrect(0, 0, 150, 1000, 0, g));
+        set.frame("light.png", s);
+    }
+    {  // The tutorial hand. Its fingertip is 122.5 left of and 90 above the picture's centre.
+        Svg s(300, 300);
+        const Colour skin = Colour::hex(0xFFF6EC), line = kBrown;
+        std::string h;
+        const std::string ln =
+            "stroke=\"" + line.str() + "\" stroke-width=\"7\" stroke-linejoin=\"round\"";
+        h += rrect(-19, -6, 38, 150, 19, skin.str(), ln) + "\n";  // index finger
+        h +=
+            ellipse(-34, 150, 22, 44, skin.str(), ln + " transform=\"rotate(-28 -34 150)\"") + "\n";
+        h += rrect(-28, 92, 134, 128, 46, skin.str(), ln) + "\n";  // palm
+        h += circle(36, 104, 21, skin.str(), ln) + "\n";           // curled fingers
+        h += circle(70, 110, 20, skin.str(), ln) + "\n";
+        h += circle(98, 124, 17, skin.str(), ln) + "\n";
+        h += rrect(-12, 80, 24, 60, 12, skin.str()) + "\n";  // joint cover
+        h += stroke("M-10 40 H10", line.lighter(0.4), 4) + "\n";
+        h += rrect(-30, 206, 136, 40, 18, kMode[0].str(), ln) + "\n";  // cuff
+        const std::string sh = s.shadow(6, 6, 0.3, kBrownDeep);
+        // The finger is drawn pointing up with its tip at the origin, then turned up-left.
+        s.add(group(h, "filter=\"" + sh +
+                           "\" transform=\"translate(27.5,60) rotate(-32) translate(0,3)\""));
+        set.frame("hand.png", s);
+    }
+    {  // The two game boxes share this card. 956 wide so that a grid step is one line length.
+        Svg s(956, 980);
+        s.add(card(s, 24, 16, 908, 928, 52, kCream, 0.2));
+        s.add(rrect(40, 32, 876, 896, 40, "none",
+                    "stroke=\"" + kPaper.darker(0.03).str() + "\" stroke-width=\"3\""));
+        set.texture("textures/card.png", s);
+    }
+    {  // The goal box hangs from the title bar; its grid is drawn in (75-unit steps).
+        const double w = 430, h = 430;
+        Svg s(430, 430);
+        s.add(card(s, 10, 4, 410, 412, 40, kCream, 0.25));
+        s.add(rrect(26, 20, 378, 380, 30, kPaper.str()));
+        for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 5; ++j) {
+                const double x = 0.15 * w + 75 * j, y = h - (0.85 * h - 75 * i);
+                s.add(circle(x, y, 6, Colour::hex(0xDCCFC2).str()));
+            }
+        }
+        set.texture("textures/box.png", s);
+    }
+    {  // The tutorial spotlight window: only its opaque pixels count, so a crisp rounded square.
+        Svg s(512, 512);
+        s.add(rrect(6, 6, 500, 500, 64, "#ffffff"));
+        set.texture("textures/help_box.png", s);
+    }
+}
