@@ -1,11 +1,11 @@
 #include "host/HostAnswers.h"
 
+#include "app/C.h"
 #include "audio/MySound.h"
 #include "engine/Log.h"
 #include "host/AdmobAds.h"
 #include "host/HostHooks.h"
 #include "host/VideoAds.h"
-#include "state/CStandIn.h"
 #include "state/GameData.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <iostream>
 
+#include "app/C.h"
 #include "audio/MySound.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Random.h"
-#include "state/CStandIn.h"
 #include "state/WallClock.h"
 
 int GameData::game_mode = 1;

@@ -1,0 +1,241 @@
+#include "host/desktop/HostStandIn.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/StaticMethodBridge.h"
+#include "engine/render/Quad.h"
+#include "engine/render/Renderer.h"
+#include "host/HostAnswers.h"
+
+namespace {
+
+constexpr const char* kHostClass = "com/vorlanti/tangloom/AppActivity";
+// Frame deltas arrive as floats; sixty 1/60 s steps must end a one-second wait, not leave a
+// rounding crumb of it for the next frame.
+constexpr float kDueSlack = 1e-4f;
+
+std::optional<float> parseSeconds(std::string_view text) {
+    float value = 0;
+    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || code != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if (!(value >= 0.0f && value <= 60.0f)) return std::nullopt;
+    return value;
+}
+
+engine::Quad rectangle(float x, float y, float width, float height, std::uint8_t r, std::uint8_t g,
+                       std::uint8_t b, std::uint8_t alpha) {
+    engine::Quad quad;
+    quad.bl.x = x;
+    quad.bl.y = y;
+    quad.br.x = x + width;
+    quad.br.y = y;
+    quad.tl.x = x;
+    quad.tl.y = y + height;
+    quad.tr.x = x + width;
+    quad.tr.y = y + height;
+    engine::setQuadColor(quad, r, g, b, alpha);
+    return quad;
+}
+
+}  // namespace
+
+// Everything that changes while the stand-in runs.
+struct HostStandIn::State {
+    // An answer that will be sent when its time has run out.
+    struct Pending {
+        float secondsLeft = 0;     // until it is sent
+        void (*send)() = nullptr;  // the game's answer entry
+    };
+    std::vector<Pending> pending;  // answers waiting, in request order
+    OverlayState overlay;          // what covers the screen
+    bool videoFinishes = false;    // the current video reports finished at the end
+};
+
+std::optional<HostStandIn::Behaviour> HostStandIn::parse(std::string_view text,
+                                                         std::string* error) {
+    Behaviour result;
+    std::set<std::string, std::less<>> seen;
+    const auto fail = [&](const std::string& message) -> std::optional<Behaviour> {
+        if (error != nullptr) *error = "host stand-in: " + message;
+        return std::nullopt;
+    };
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view pair = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            return fail("\"" + std::string(pair) + "\" is not key=value");
+        const std::string_view key = pair.substr(0, equals);
+        const std::string_view value = pair.substr(equals + 1);
+        if (!seen.emplace(key).second) return fail("\"" + std::string(key) + "\" given twice");
+        const auto bad = [&] {
+            return fail("\"" + std::string(value) + "\" is no value for " + std::string(key));
+        };
+        if (key == "share") {
+            if (value == "ok")
+                result.share = ShareOutcome::Succeeds;
+            else if (value == "never")
+                result.share = ShareOutcome::Never;
+            else
+                return bad();
+        } else if (key == "weixin") {
+            if (value == "yes")
+                result.haveWeixin = true;
+            else if (value == "no")
+                result.haveWeixin = false;
+            else
+                return bad();
+        } else if (key == "video") {
+            if (value == "finish")
+                result.video = VideoOutcome::Finishes;
+            else if (value == "skip")
+                result.video = VideoOutcome::Skipped;
+            else if (value == "none")
+                result.video = VideoOutcome::NeverLoads;
+            else
+                return bad();
+        } else if (key == "interstitial") {
+            if (value == "finish")
+                result.interstitial = InterstitialOutcome::Finishes;
+            else if (value == "none")
+                result.interstitial = InterstitialOutcome::NotLoaded;
+            else
+                return bad();
+        } else if (key == "share-delay" || key == "video-seconds" ||
+                   key == "interstitial-seconds") {
+            const auto seconds = parseSeconds(value);
+            if (!seconds) return bad();
+            if (key == "share-delay")
+                result.shareDelay = *seconds;
+            else if (key == "video-seconds")
+                result.videoSeconds = *seconds;
+            else
+                result.interstitialSeconds = *seconds;
+        } else {
+            return fail("unknown key \"" + std::string(key) + "\"");
+        }
+    }
+    return result;
+}
+
+HostStandIn::HostStandIn() : HostStandIn(Behaviour{}) {}
+
+HostStandIn::HostStandIn(Behaviour behaviour)
+    : behaviour_(behaviour), state_(std::make_shared<State>()) {}
+
+HostStandIn::~HostStandIn() {
+    engine::Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
+
+HostStandIn::OverlayState HostStandIn::overlay() const {
+    return state_->overlay;
+}
+
+void HostStandIn::install(engine::DesktopMethodBridge& bridge) {
+    const auto share = [this](auto) {
+        if (behaviour_.share == ShareOutcome::Never) {
+            engine::logInfo("host stand-in: share sheet closed without sharing");
+            return;
+        }
+        state_->pending.push_back({behaviour_.shareDelay, &HostAnswers::shareSucceeded});
+    };
+    bridge.registerVoid(kHostClass, "shareNormal", "()V", share);
+    bridge.registerVoid(kHostClass, "shareWeixin", "()V", share);
+    bridge.registerBool(kHostClass, "checkHaveWeixin", "()Z",
+                        [this](auto) { return behaviour_.haveWeixin; });
+    bridge.registerVoid(kHostClass, "jumpToMarket", "()V", [](auto) {
+        engine::logInfo("host stand-in: the store page would open here");
+    });
+    bridge.registerVoid(kHostClass, "showUnityAds", "()V", [this](auto) {
+        if (state_->overlay.kind != Overlay::None) {
+            engine::logWarning("host stand-in: an ad is already on screen; video request ignored");
+            return;
+        }
+        if (behaviour_.video == VideoOutcome::NeverLoads) {
+            engine::logInfo("host stand-in: no video available");
+            return;
+        }
+        state_->videoFinishes = behaviour_.video == VideoOutcome::Finishes;
+        // A skipped video gets no answer, so nothing would resume the music: it is left playing.
+        if (state_->videoFinishes) HostAnswers::pauseBgm();
+        state_->overlay = {Overlay::Video, behaviour_.videoSeconds, behaviour_.videoSeconds};
+    });
+    bridge.registerVoid(kHostClass, "showAdmobInterstitialAds", "()V", [this](auto) {
+        if (behaviour_.interstitial == InterstitialOutcome::NotLoaded ||
+            state_->overlay.kind != Overlay::None) {
+            // Like a device, the answer comes later, never inside the request.
+            state_->pending.push_back({0.0f, &HostAnswers::interstitialNotLoaded});
+            return;
+        }
+        HostAnswers::pauseBgm();
+        state_->overlay = {Overlay::Interstitial, behaviour_.interstitialSeconds,
+                           behaviour_.interstitialSeconds};
+    });
+    engine::Director::getInstance().getScheduler().scheduleUpdate(
+        [this](float dt) { update(dt); }, this, std::weak_ptr<const void>(state_), false);
+}
+
+void HostStandIn::update(float dt) {
+    // Answers may make new requests; take the due ones out before sending any.
+    std::vector<void (*)()> due;
+    for (auto it = state_->pending.begin(); it != state_->pending.end();) {
+        it->secondsLeft -= dt;
+        if (it->secondsLeft <= kDueSlack) {
+            due.push_back(it->send);
+            it = state_->pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    OverlayState& overlay = state_->overlay;
+    if (overlay.kind != Overlay::None) {
+        overlay.secondsLeft = std::max(0.0f, overlay.secondsLeft - dt);
+        if (overlay.secondsLeft <= kDueSlack) {
+            const Overlay ended = overlay.kind;
+            overlay = {};
+            if (ended == Overlay::Interstitial) {
+                due.push_back(&HostAnswers::interstitialFinished);
+            } else if (state_->videoFinishes) {
+                due.push_back(&HostAnswers::videoFinished);
+            } else {
+                engine::logInfo("host stand-in: video skipped");
+            }
+        }
+    }
+    for (void (*send)() : due) send();
+}
+
+void HostStandIn::draw(engine::Renderer& renderer) const {
+    const OverlayState& overlay = state_->overlay;
+    if (overlay.kind == Overlay::None) return;
+    const engine::DesignSize size = renderer.designSize();
+    const float w = size.width;
+    const float h = size.height;
+    if (overlay.kind == Overlay::Video) {
+        renderer.drawColorQuad(rectangle(0, 0, w, h, 12, 12, 16, 255));
+        const float fraction =
+            overlay.totalSeconds > 0 ? overlay.secondsLeft / overlay.totalSeconds : 0;
+        renderer.drawColorQuad(
+            rectangle(w * 0.1f, h * 0.48f, w * 0.8f, h * 0.04f, 60, 60, 70, 255));
+        renderer.drawColorQuad(
+            rectangle(w * 0.1f, h * 0.48f, w * 0.8f * fraction, h * 0.04f, 240, 190, 40, 255));
+        // One block per whole second still to go, so the count can be read without text.
+        const int seconds = static_cast<int>(overlay.secondsLeft + 0.999f);
+        for (int i = 0; i < seconds && i < 30; ++i)
+            renderer.drawColorQuad(rectangle(w * 0.1f + i * w * 0.06f, h * 0.56f, w * 0.04f,
+                                             w * 0.04f, 240, 240, 240, 255));
+    } else {
+        renderer.drawColorQuad(rectangle(0, 0, w, h, 0, 0, 0, 200));
+        renderer.drawColorQuad(
+            rectangle(w * 0.1f, h * 0.2f, w * 0.8f, h * 0.6f, 235, 240, 250, 255));
+        renderer.drawColorQuad(
+            rectangle(w * 0.1f, h * 0.74f, w * 0.8f, h * 0.06f, 70, 120, 220, 255));
+    }
+}
