@@ -113,15 +113,17 @@ void MySound::resumeBgm() {
     if (GameData::getIsBgm() && _audioID != SoundPlayer::kInvalidAudioId) player().resume(_audioID);
 }
 
+int MySound::gamingTrackFor(long draw) {
+    // The draw scaled by 2^-31 in single precision. The largest draws round up to r = 1.0f
+    // there, which would ask for a track 3 that does not exist: they count as track 2.
+    const float r = static_cast<float>(draw) * std::ldexp(1.0f, -31);
+    return std::min(1 + static_cast<int>(2.0f * r), 2);
+}
+
 void MySound::setIsBgm(bool on) {
     if (on) {
         if (_audioID == SoundPlayer::kInvalidAudioId) {
-            // lrand48 scaled by 2^-31 in single precision. The largest draws round up to
-            // r = 1.0f there, which would ask for a track 3 that does not exist: they count as
-            // track 2.
-            const float r =
-                static_cast<float>(engine::Random::shared().nextLong()) * std::ldexp(1.0f, -31);
-            playBgm(std::min(1 + static_cast<int>(2.0f * r), 2));
+            playBgm(gamingTrackFor(engine::Random::shared().nextLong()));
         } else {
             player().resume(_audioID);
         }

@@ -31,6 +31,9 @@ public:
     // The gaming track most recently asked for.
     static int getBgmNum() { return bgm_num; }
 
+    // The gaming track for one lrand48 draw (0 <= draw < 2^31) when the switch turns music on.
+    static int gamingTrackFor(long draw);
+
 private:
     static void onGamingTrackFinished();
 
