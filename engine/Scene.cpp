@@ -14,14 +14,4 @@ Scene::Scene() {
     setContentSize(Director::getInstance().getWinSize());
 }
 
-std::shared_ptr<Layer> Layer::create() {
-    return std::make_shared<Layer>();
-}
-
-Layer::Layer() {
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance().getWinSize());
-}
-
 }  // namespace engine

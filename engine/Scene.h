@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Layer.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -17,13 +18,6 @@ public:
     virtual bool isTransition() const { return false; }
     // The scenes drawn for this one, back to front (for hit order).
     virtual void appendDrawnScenes(std::vector<Node*>& roots) { roots.push_back(this); }
-};
-
-// A full-window container for a screen's content; like a scene, placed by its corner.
-class Layer : public Node {
-public:
-    static std::shared_ptr<Layer> create();
-    Layer();
 };
 
 }  // namespace engine
