@@ -36,15 +36,19 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
 }
 
 void ActionManager::clearEntry(Entry& entry, std::vector<std::shared_ptr<Action>>& doomed) {
+    // During an update the action being stepped may be among them: keep them all until the
+    // update is over.
+    std::vector<std::shared_ptr<Action>>& sink = updating_ ? doomed_ : doomed;
     for (Slot& slot : entry.slots) {
         if (slot.action != nullptr) {
             slot.action->stop();
-            doomed.push_back(std::move(slot.action));
+            sink.push_back(std::move(slot.action));
         }
     }
     if (!updating_) {
         entry.slots.clear();
     }
+    needsCompact_ = true;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -62,7 +66,11 @@ void ActionManager::removeAction(Action* action) {
             if (!updating_) {
                 entry->slots.erase(entry->slots.begin() + static_cast<std::ptrdiff_t>(i));
             }
+            needsCompact_ = true;
             doomed->stop();
+            if (updating_) {
+                doomed_.push_back(std::move(doomed));
+            }
             break;
         }
     }
@@ -103,6 +111,7 @@ void ActionManager::removeAllActions() {
         entry->removed = true;
     }
     byTarget_.clear();
+    needsCompact_ = true;
     if (!updating_) {
         entries_.clear();
     }
@@ -175,24 +184,32 @@ void ActionManager::update() {
         }
         const std::size_t slotCount = entry->slots.size();
         for (std::size_t s = 0; s < slotCount && !entry->removed && !entry->paused; ++s) {
-            const std::shared_ptr<Action> action = entry->slots[s].action;
+            // Removed actions are parked in doomed_ until the update ends, so this stays valid.
+            Action* action = entry->slots[s].action.get();
             if (action == nullptr) {
                 continue;
             }
             const double delta = time_ - entry->slots[s].lastStep;
             entry->slots[s].lastStep = time_;
             action->step(static_cast<float>(delta));
-            if (action->isDone() && entry->slots[s].action == action) {
+            if (action->isDone() && entry->slots[s].action.get() == action) {
                 action->stop();
-                entry->slots[s].action.reset();
+                doomed_.push_back(std::move(entry->slots[s].action));
+                needsCompact_ = true;
             }
         }
     }
     updating_ = false;
-    compact();
+    if (needsCompact_) {
+        compact();
+    }
+    // Freed last: an action's captures may own nodes whose destructors call back in.
+    std::vector<std::shared_ptr<Action>> doomed = std::move(doomed_);
+    doomed_.clear();
 }
 
 void ActionManager::compact() {
+    needsCompact_ = false;
     for (auto& entry : entries_) {
         std::erase_if(entry->slots, [](const Slot& s) { return s.action == nullptr; });
         if (entry->slots.empty() && !entry->removed) {

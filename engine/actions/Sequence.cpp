@@ -73,8 +73,8 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     const double now = t >= 1.0f ? ends_.empty() ? 0.0 : ends_.back() : t * double(getDuration());
     while (finished_ < actions_.size() && target_ != nullptr) {
-        // Hold a reference: the child's callback may stop this sequence and clear it.
-        const std::shared_ptr<FiniteTimeAction> child = actions_[finished_];
+        // The children live as long as the sequence, which its runner holds while it steps.
+        FiniteTimeAction* child = actions_[finished_].get();
         if (!currentStarted_) {
             child->startWithTarget(target_);
             currentStarted_ = true;
@@ -142,7 +142,7 @@ void Spawn::update(float t) {
         if (finished_[i]) {
             continue;
         }
-        const std::shared_ptr<FiniteTimeAction> child = actions_[i];
+        FiniteTimeAction* child = actions_[i].get();
         const double d = child->getDuration();
         if (t < 1.0f && now + kTimeEpsilon < d) {
             child->update(static_cast<float>(std::clamp(now / d, 0.0, 1.0)));
