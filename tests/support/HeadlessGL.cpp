@@ -38,6 +38,12 @@ engine::Image HeadlessGL::endFrame() {
     return image;
 }
 
+engine::Image HeadlessGL::drawFrame(engine::Node& root) {
+    beginFrame();
+    root.visit(*renderer_, engine::AffineTransform::identity(), true);
+    return endFrame();
+}
+
 Rgba pixelAt(const engine::Image& image, int x, int yFromBottom) {
     const std::uint8_t* p = image.pixel(x, image.height() - 1 - yFromBottom);
     return {p[0], p[1], p[2], p[3]};

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/Node.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -29,6 +31,8 @@ public:
     void beginFrame(std::uint8_t r = 0, std::uint8_t g = 0, std::uint8_t b = 0);
     // Ends the frame and reads it back.
     engine::Image endFrame();
+    // One frame that draws the node's subtree (placed in design space as it stands).
+    engine::Image drawFrame(engine::Node& root);
 
 private:
     std::unique_ptr<engine::GLView> view_;
@@ -43,6 +47,22 @@ struct Rgba {
     int a = 0;  // alpha 0..255
 };
 Rgba pixelAt(const engine::Image& image, int x, int yFromBottom);
+
+// A picture of w x h pixels filled by fn(x, yFromTop) -> straight RGBA.
+template <class F>
+engine::Image makeImage(int w, int h, F fn) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba c = fn(x, y);
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                         static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
+        }
+    }
+    return engine::Image(w, h, std::move(rgba), false);
+}
 
 }  // namespace testsupport
 
