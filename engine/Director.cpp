@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TransitionScene.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -92,8 +93,12 @@ void Director::mainLoopStep() {
     if (next_ != nullptr) {
         applyNextScene();
     }
-    if (renderer_ != nullptr && running_ != nullptr) {
-        running_->visit(*renderer_, AffineTransform::identity(), false);
+    if (renderer_ != nullptr) {
+        renderer_->beginFrame();
+        if (running_ != nullptr) {
+            running_->visit(*renderer_, AffineTransform::identity(), false);
+        }
+        renderer_->endFrame();
     }
     ++totalFrames_;
 }

@@ -54,7 +54,7 @@ public:
     bool isAnimating() const { return animating_; }
     // One frame: advance the clock (driven: by exactly the animation interval), run work
     // posted from other threads, the scheduler, the actions, a pending scene change, and draw
-    // if a renderer is set.
+    // if a renderer is set (beginFrame, the scene, endFrame; presenting is the host's).
     void mainLoopStep();
     // Queues fn to run on the main thread at the start of the next frame; callable from any
     // thread.

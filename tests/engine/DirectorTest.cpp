@@ -13,6 +13,7 @@
 #include "engine/actions/MoveActions.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "support/DrivenDirector.h"
+#include "support/HeadlessGL.h"
 
 namespace {
 
@@ -229,6 +230,24 @@ TEST_F(DirectorTest, ResetEndsTheSceneAndForgetsEverything) {
     director().runWithScene(Scene::create());
     env.step(20);
     director().getEventDispatcher().dispatchCustomEvent("e");
+}
+
+TEST_F(DirectorTest, DrawsTheRunningSceneOnlyWithARenderer) {
+    struct Counting : Node {
+        void draw(Renderer&, const AffineTransform&) override { ++draws; }
+        int draws = 0;
+    };
+    auto* node = env.scene().addChild(std::make_shared<Counting>());
+    env.step(2);
+    EXPECT_EQ(node->draws, 0) << "logic only";
+    TL_REQUIRE_GL(gl);
+    director().setRenderer(&gl->renderer());
+    env.step(3);
+    EXPECT_EQ(node->draws, 3);
+    director().stopAnimation();
+    env.step(3);
+    EXPECT_EQ(node->draws, 3);
+    director().setRenderer(nullptr);
 }
 
 TEST_F(DirectorTest, WallClockIsDrivenByTheFrames) {
