@@ -139,7 +139,11 @@ HostStandIn::OverlayState HostStandIn::overlay() const {
 }
 
 void HostStandIn::install(engine::DesktopMethodBridge& bridge) {
-    const auto share = [this](auto) {
+    // The handlers outlive the stand-in if the host forgets to clear them; once the stand-in is
+    // gone they find its state expired and do nothing.
+    const std::weak_ptr<State> alive = state_;
+    const auto share = [this, alive](auto) {
+        if (alive.expired()) return;
         if (behaviour_.share == ShareOutcome::Never) {
             engine::logInfo("host stand-in: share sheet closed without sharing");
             return;
@@ -148,12 +152,15 @@ void HostStandIn::install(engine::DesktopMethodBridge& bridge) {
     };
     bridge.registerVoid(kHostClass, "shareNormal", "()V", share);
     bridge.registerVoid(kHostClass, "shareWeixin", "()V", share);
-    bridge.registerBool(kHostClass, "checkHaveWeixin", "()Z",
-                        [this](auto) { return behaviour_.haveWeixin; });
+    bridge.registerBool(kHostClass, "checkHaveWeixin", "()Z", [this, alive](auto) {
+        if (alive.expired()) return false;
+        return behaviour_.haveWeixin;
+    });
     bridge.registerVoid(kHostClass, "jumpToMarket", "()V", [](auto) {
         engine::logInfo("host stand-in: the store page would open here");
     });
-    bridge.registerVoid(kHostClass, "showUnityAds", "()V", [this](auto) {
+    bridge.registerVoid(kHostClass, "showUnityAds", "()V", [this, alive](auto) {
+        if (alive.expired()) return;
         if (state_->overlay.kind != Overlay::None) {
             engine::logWarning("host stand-in: an ad is already on screen; video request ignored");
             return;
@@ -167,7 +174,8 @@ void HostStandIn::install(engine::DesktopMethodBridge& bridge) {
         if (state_->videoFinishes) HostAnswers::pauseBgm();
         state_->overlay = {Overlay::Video, behaviour_.videoSeconds, behaviour_.videoSeconds};
     });
-    bridge.registerVoid(kHostClass, "showAdmobInterstitialAds", "()V", [this](auto) {
+    bridge.registerVoid(kHostClass, "showAdmobInterstitialAds", "()V", [this, alive](auto) {
+        if (alive.expired()) return;
         if (behaviour_.interstitial == InterstitialOutcome::NotLoaded ||
             state_->overlay.kind != Overlay::None) {
             // Like a device, the answer comes later, never inside the request.

@@ -57,7 +57,7 @@ public:
     HostStandIn& operator=(const HostStandIn&) = delete;
 
     // Registers the six methods on `bridge` and starts answering on the director's scheduler.
-    // The bridge keeps references to this stand-in: clear its handlers before destroying it.
+    // Once the stand-in is destroyed its handlers do nothing (checkHaveWeixin answers false).
     void install(engine::DesktopMethodBridge& bridge);
 
     const Behaviour& behaviour() const { return behaviour_; }

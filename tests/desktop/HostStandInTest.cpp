@@ -103,6 +103,13 @@ TEST_F(HostStandInTest, ShareSucceedsAfterItsDelayOnTheDrivenClock) {
     frames(1);
     EXPECT_EQ(runs(HostHook::FirstShareSuccess), 1);
     ShareAndAppraise::jumpToMarket();  // a logged no-op
+
+    // Handlers left on the bridge after the stand-in is gone do nothing.
+    standIn_.reset();
+    ShareAndAppraise::shareNormal();
+    VideoAds::showUnityAds(1);
+    frames(120);
+    EXPECT_EQ(runs(HostHook::FirstShareSuccess), 1);
 }
 
 TEST_F(HostStandInTest, VideoCountsDownThenReportsFinishedOrNothing) {
