@@ -1,0 +1,290 @@
+// The built asset tree against the catalogue the game's screens take their names from: every
+// frame is in a sheet, every file loads, every text key has a text in both languages, and the
+// pictures whose sizes the layouts depend on have those sizes.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AssetCatalog.h"
+#include "engine/FileUtils.h"
+#include "engine/PlistReader.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/render/Image.h"
+#include "support/HeadlessGL.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Name = AssetCatalog::Name;
+
+fs::path assetRoot() {
+    const char* env = std::getenv("TANGLOOM_ASSETS");
+    return env ? fs::path(env) : fs::path(TANGLOOM_ASSET_DIR);
+}
+
+std::string path(Name name) {
+    return (assetRoot() / std::string(name)).string();
+}
+
+class AssetTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine::FileUtils::setAssetRoot(assetRoot()); }
+};
+
+// Every frame name the catalogue holds, the grouped lists included.
+std::vector<Name> allFrameNames() {
+    std::vector<Name> names(AssetCatalog::kFrames.begin(), AssetCatalog::kFrames.end());
+    auto add = [&](const auto& list) { names.insert(names.end(), list.begin(), list.end()); };
+    add(AssetCatalog::kPointFrames);
+    add(AssetCatalog::kPointLightFrames);
+    add(AssetCatalog::kLineFrames);
+    add(AssetCatalog::kLineLightFrames);
+    add(AssetCatalog::kRingFrames);
+    add(AssetCatalog::kRingLightFrames);
+    add(AssetCatalog::kLogos);
+    add(AssetCatalog::kIllustrations);
+    add(AssetCatalog::kModeButtonsA);
+    add(AssetCatalog::kModeButtonsB);
+    add(AssetCatalog::kLevelClearedA);
+    add(AssetCatalog::kLevelClearedB);
+    add(AssetCatalog::kLevelLockA);
+    add(AssetCatalog::kLevelLockB);
+    add(AssetCatalog::kLevelPlayingA);
+    add(AssetCatalog::kLevelPlayingB);
+    names.push_back(AssetCatalog::kPointInit);
+    names.push_back(AssetCatalog::kLineBlack);
+    names.push_back(AssetCatalog::kLevelUnable);
+    return names;
+}
+
+TEST_F(AssetTree, EverySheetLoadsAndHoldsEveryFrameTheGameAsksFor) {
+    TL_REQUIRE_GL(gl);
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    cache.removeSpriteFrames();
+    for (Name sheet : AssetCatalog::kSheets) {
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet)) << sheet;
+    }
+    for (Name frame : allFrameNames()) {
+        EXPECT_TRUE(cache.hasSpriteFrame(frame)) << "no frame " << frame;
+    }
+}
+
+TEST_F(AssetTree, SheetsStayWithinTheTextureLimitAndFramesInsideTheirSheet) {
+    for (size_t i = 0; i < AssetCatalog::kSheets.size(); ++i) {
+        std::string error;
+        auto root = engine::PlistReader::readMap(path(AssetCatalog::kSheets[i]), &error);
+        ASSERT_TRUE(root) << error;
+        auto image = engine::Image::loadFile(path(AssetCatalog::kSheetTextures[i]), &error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_LE(image->width(), 2048);
+        EXPECT_LE(image->height(), 2048);
+        const engine::Value* frames = &root->at("frames");
+        ASSERT_NE(frames->getMap(), nullptr);
+        for (const auto& [name, frame] : *frames->getMap()) {
+            const std::string* rect = frame.find("frame")->getString();
+            ASSERT_NE(rect, nullptr) << name;
+            int x = 0, y = 0, w = 0, h = 0;
+            ASSERT_EQ(std::sscanf(rect->c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << name;
+            EXPECT_GE(x, 0) << name;
+            EXPECT_GE(y, 0) << name;
+            EXPECT_LE(x + w, image->width()) << name;
+            EXPECT_LE(y + h, image->height()) << name;
+        }
+    }
+}
+
+TEST_F(AssetTree, EveryTextureLoads) {
+    TL_REQUIRE_GL(gl);
+    for (Name texture : AssetCatalog::kTextures) {
+        EXPECT_NE(engine::TextureCache::getInstance().addImage(texture), nullptr) << texture;
+    }
+}
+
+// Sizes the screens' layouts are built on (design units = pixels of the art).
+struct SizeCase {
+    Name file;   // standalone image
+    int width;   // expected width
+    int height;  // expected height, or 0 when any
+};
+
+TEST_F(AssetTree, StandalonePicturesHaveTheSizesTheLayoutsAssume) {
+    const SizeCase cases[] = {
+        {"textures/background_1.png", 1536, 2048},
+        {"textures/background_2.png", 1536, 2048},
+        {"textures/background_3.png", 1536, 2048},
+        {"textures/blur_background_1.png", 1536, 2048},
+        {"textures/blur_background_2.png", 1536, 2048},
+        {"textures/blur_background_3.png", 1536, 2048},
+        {"textures/launch_background.png", 1536, 2048},
+        // The nine-slice insets (75, 75, 362, 362) and (100, 100, 880, 880) span these.
+        {"textures/help_box.png", 512, 512},
+        {"textures/aboutlayer_panel.png", 1080, 0},
+        // One grid step (0.18 of the card) is one line length, 172.
+        {"textures/card.png", 956, 0},
+        // A 5 x 5 grid of 75-unit steps from 0.15 of the width sits centred.
+        {"textures/box.png", 430, 430},
+    };
+    for (const SizeCase& c : cases) {
+        std::string error;
+        auto image = engine::Image::loadFile(path(c.file), &error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->width(), c.width) << c.file;
+        if (c.height != 0) {
+            EXPECT_EQ(image->height(), c.height) << c.file;
+        }
+    }
+}
+
+TEST_F(AssetTree, BackgroundsAreOpaqueAndBlursDifferFromTheSharpOnes) {
+    for (size_t m = 0; m < 3; ++m) {
+        auto sharp = engine::Image::loadFile(path(AssetCatalog::kBackgrounds[m]));
+        auto blur = engine::Image::loadFile(path(AssetCatalog::kBlurBackgrounds[m]));
+        ASSERT_TRUE(sharp && blur);
+        long diff = 0;
+        for (int y = 0; y < sharp->height(); y += 7) {
+            for (int x = 0; x < sharp->width(); x += 7) {
+                ASSERT_EQ(sharp->pixel(x, y)[3], 255) << AssetCatalog::kBackgrounds[m];
+                ASSERT_EQ(blur->pixel(x, y)[3], 255) << AssetCatalog::kBlurBackgrounds[m];
+                diff += std::abs(sharp->pixel(x, y)[0] - blur->pixel(x, y)[0]);
+            }
+        }
+        EXPECT_GT(diff, 0) << "the blur of mode " << m + 1 << " is a copy";
+    }
+}
+
+TEST_F(AssetTree, FramesHaveTheSizesTheBoardAndMenusAssume) {
+    TL_REQUIRE_GL(gl);
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    for (Name sheet : AssetCatalog::kSheets) ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet));
+    auto size = [&](Name n) { return cache.getSpriteFrameByName(n)->getOriginalSize(); };
+    // Lines are stretched from 172 units; the hint arrow's parts are 172 and 34 long, upright.
+    for (Name line : AssetCatalog::kLineFrames) EXPECT_EQ(size(line).width, 172) << line;
+    for (Name line : AssetCatalog::kLineLightFrames) EXPECT_EQ(size(line).width, 172) << line;
+    EXPECT_EQ(size(AssetCatalog::kLineBlack).width, 172);
+    EXPECT_EQ(size("arrows_tail.png").height, 172);
+    EXPECT_EQ(size("arrows_head.png").height, 34);
+    // Three columns of level buttons, 1.4 widths apart, with the side arrows at a third of the
+    // margin, fit a 1080-wide screen; four rows fit between the top buttons and the page dots.
+    const float w = size(AssetCatalog::kLevelUnable).width, step = 1.4f * w;
+    const float left = 540 - step;
+    EXPECT_GT(left - w / 2, left / 3 + size("side_left_button_a.png").width / 2);
+    EXPECT_LT(960 + 1.5f * step + size(AssetCatalog::kLevelUnable).height / 2,
+              0.91f * 1920 - size("mode_button_1_a.png").height / 2);
+    EXPECT_GT(960 - 1.5f * step - size(AssetCatalog::kLevelUnable).height / 2, 0.085f * 1920);
+    // The title bar spans the design width; the settings bars fit on their button.
+    EXPECT_GE(size("title.png").width, 1080);
+    EXPECT_LT(size("set_btn_bar.png").width, size("set_button.png").width);
+    // Both lock pictures share one canvas, so they line up at the lock's origin.
+    EXPECT_EQ(size("lock_1.png").width, size("lock_2.png").width);
+    EXPECT_EQ(size("lock_1.png").height, size("lock_2.png").height);
+    // Pressed looks match their normal looks, so a button does not jump when touched.
+    for (size_t m = 0; m < 3; ++m) {
+        EXPECT_EQ(size(AssetCatalog::kLevelClearedA[m]).height,
+                  size(AssetCatalog::kLevelClearedB[m]).height);
+        EXPECT_EQ(size(AssetCatalog::kModeButtonsA[m]).width,
+                  size(AssetCatalog::kModeButtonsB[m]).width);
+    }
+}
+
+TEST_F(AssetTree, EverySoundLoads) {
+    // Loading needs an open device, never a sound card.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    for (Name effect : AssetCatalog::kEffects) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path(effect).c_str());
+        EXPECT_NE(chunk, nullptr) << effect << ": " << Mix_GetError();
+        if (chunk) {
+            // Effects are short: at most four seconds of 16-bit stereo at 44.1 kHz.
+            EXPECT_LT(chunk->alen, 4u * 44100 * 4) << effect;
+            Mix_FreeChunk(chunk);
+        }
+    }
+    const double minimum[] = {60, 90, 90};
+    for (size_t i = 0; i < AssetCatalog::kMusic.size(); ++i) {
+        Mix_Music* music = Mix_LoadMUS(path(AssetCatalog::kMusic[i]).c_str());
+        EXPECT_NE(music, nullptr) << AssetCatalog::kMusic[i] << ": " << Mix_GetError();
+        if (music) {
+            EXPECT_GE(Mix_MusicDuration(music), minimum[i]) << AssetCatalog::kMusic[i];
+            Mix_FreeMusic(music);
+        }
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(AssetTree, BothDictionariesHoldATextForEveryKey) {
+    for (Name dictionary : AssetCatalog::kDictionaries) {
+        std::string error;
+        auto texts = engine::PlistReader::readStringDictionary(path(dictionary), &error);
+        ASSERT_TRUE(texts) << error;
+        for (Name key : AssetCatalog::kTextKeys) {
+            const auto it = texts->find(key);
+            ASSERT_NE(it, texts->end()) << dictionary << " lacks " << key;
+            EXPECT_FALSE(it->second.empty()) << dictionary << " has no text for " << key;
+        }
+    }
+}
+
+// Decodes UTF-8 into code points (the dictionaries are well-formed UTF-8).
+std::vector<Uint32> codePoints(const std::string& s) {
+    std::vector<Uint32> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        Uint32 cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+TEST_F(AssetTree, TheFontHasAGlyphForEveryCharacterOfBothDictionaries) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(path(AssetCatalog::kFont).c_str(), 40);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    std::set<Uint32> missing;
+    for (Name dictionary : AssetCatalog::kDictionaries) {
+        auto texts = engine::PlistReader::readStringDictionary(path(dictionary));
+        ASSERT_TRUE(texts);
+        for (const auto& [key, text] : *texts) {
+            for (Uint32 cp : codePoints(text)) {
+                if (cp != '\n' && !TTF_GlyphIsProvided32(font, cp)) missing.insert(cp);
+            }
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " characters have no glyph, first U+"
+                                 << std::hex << (missing.empty() ? 0 : *missing.begin());
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TEST_F(AssetTree, ParticleSystemsAreGravityEmittersWithTheirTextures) {
+    for (Name particle : AssetCatalog::kParticles) {
+        std::string error;
+        auto root = engine::PlistReader::readMap(path(particle), &error);
+        ASSERT_TRUE(root) << error;
+        for (const char* key : {"emitterType", "maxParticles", "duration", "particleLifespan",
+                                "speed", "startParticleSize", "finishParticleSize", "startColorRed",
+                                "finishColorAlpha", "blendAdditive"}) {
+            EXPECT_TRUE(root->count(key)) << particle << " lacks " << key;
+        }
+        const std::string* texture = root->at("textureFileName").getString();
+        ASSERT_NE(texture, nullptr) << particle;
+        EXPECT_TRUE(engine::FileUtils::fileExists(*texture)) << particle << ": " << *texture;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "tools/levels/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+#include "core/GameFunction.h"
+#include "core/SolutionCheck.h"
+
+namespace levels {
+namespace {
+
+constexpr int kDead = std::numeric_limits<int>::max();
+// Rows 0 to 2: one point of every mirror pair (the middle row pairs with itself).
+constexpr PointMask kUpperHalf = (PointMask{1} << 15) - 1;
+
+PointMask mirrorMask(PointMask m) {
+    PointMask out = 0;
+    for (int v = 0; v < kPointCount; ++v) {
+        if ((m & pointBit(v)) != 0) out |= pointBit(mirrorPoint(v));
+    }
+    return out;
+}
+
+PointMask endPoints(std::span<const LineNumber> lines) {
+    PointMask m = 0;
+    for (const LineNumber& l : lines) m |= pointBit(l.num1) | pointBit(l.num2);
+    return m;
+}
+
+// What the search needs to know about one accepted figure.
+struct GoalInfo {
+    std::vector<LineNumber> lines;   // the figure as given, for the final confirmation
+    EdgeSet edges;                   // its edges
+    PointMask points = 0;            // points on it
+    PointMask required = 0;          // points that must end a line of some set
+    std::array<int, kPointCount> arms{};  // edges of the figure at each point
+    std::vector<char> leaves;        // [a * 25 + b]: line a-b has an edge off the figure
+};
+
+// One position: the line sets, and in double mode whether set 1 is frozen.
+struct State {
+    std::array<std::vector<LineNumber>, 2> sets;  // set 1, set 2 (empty outside double mode)
+    bool secondOnly = false;  // double mode: a set-2 move was made, set 1 moves no more
+};
+
+class Search {
+public:
+    Search(const GridEdges& edges, const Problem& problem, const SolverLimits& limits)
+        : edges_(edges), rules_(edges.rules()), problem_(problem), limits_(limits) {
+        clean_ = cleanSet(problem.lines) && cleanSet(problem.lines2);
+        for (const auto& g : problem.goals) {
+            GoalInfo info;
+            info.lines = g;
+            info.edges = edges.figure(g);
+            info.points = edges.pointsOf(info.edges);
+            // Lines of one set never cross, so in normal mode every junction must end a line;
+            // a copy line may cross its own mirror and two double-mode sets may cross freely,
+            // which leaves only the stroke ends.
+            info.required = (problem.mode == 1 && clean_) ? edges.junctions(info.edges)
+                                                          : edges.strokeEnds(info.edges);
+            for (int v = 0; v < kPointCount; ++v) info.arms[v] = edges.arms(info.edges, v);
+            info.leaves.resize(kPointCount * kPointCount);
+            for (int a = 0; a < kPointCount; ++a) {
+                for (int b = 0; b < kPointCount; ++b) {
+                    info.leaves[a * kPointCount + b] =
+                        a != b && !edges.lineEdges(a, b).subsetOf(info.edges);
+                }
+            }
+            targets_ |= info.points;
+            for (int v = 0; v < kPointCount; ++v) maxArms_[v] = std::max(maxArms_[v], info.arms[v]);
+            goals_.push_back(std::move(info));
+        }
+        scratch_.resize(limits.maxMoves + 2);
+    }
+
+    SolveResult run() {
+        State root;
+        root.sets[0] = problem_.lines;
+        root.sets[1] = problem_.lines2;
+        SolveResult result;
+        if (goals_.empty()) {
+            result.outcome = SolveOutcome::NoSolution;
+            return result;
+        }
+        if (isGoal(root)) {
+            result.outcome = SolveOutcome::Solved;
+            result.moves = 0;
+            return result;
+        }
+        const int h = heuristic(root);
+        if (h == kDead) {
+            result.outcome = SolveOutcome::NoSolution;
+            result.provenBound = limits_.maxMoves + 1;
+            return result;
+        }
+        for (int bound = std::max(h, 1); bound <= limits_.maxMoves; ++bound) {
+            result.provenBound = bound;
+            path_.clear();
+            if (dfs(root, 0, bound)) {
+                result.outcome = SolveOutcome::Solved;
+                result.moves = bound;
+                result.path = path_;
+                break;
+            }
+            if (aborted_) break;
+        }
+        if (result.outcome != SolveOutcome::Solved) {
+            result.outcome = aborted_ ? SolveOutcome::GaveUp : SolveOutcome::NoSolution;
+            if (!aborted_) result.provenBound = limits_.maxMoves + 1;
+        }
+        result.expanded = expanded_;
+        result.children = children_;
+        return result;
+    }
+
+    bool cleanSet(std::span<const LineNumber> lines) const {
+        const PointMask ends = endPoints(lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const LineNumber p = lines[i];
+            if (p.num1 == p.num2 || (rules_.pointsInside(p.num1, p.num2) & ends) != 0) return false;
+            for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                const LineNumber q = lines[j];
+                if (rules_.crosses(p.num1, p.num2, q.num1, q.num2) ||
+                    rules_.overlaps(p.num1, p.num2, q.num1, q.num2)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    EdgeSet figureOf(const State& s) const {
+        EdgeSet fig;
+        for (const auto& set : s.sets) {
+            for (const LineNumber& l : set) {
+                fig |= edges_.lineEdges(l.num1, l.num2);
+                if (problem_.mode == 2) {
+                    fig |= edges_.lineEdges(mirrorPoint(l.num1), mirrorPoint(l.num2));
+                }
+            }
+        }
+        return fig;
+    }
+
+    bool isGoal(const State& s) const {
+        const EdgeSet fig = figureOf(s);
+        for (const GoalInfo& g : goals_) {
+            if (fig == g.edges &&
+                GameFunction::checkFinish(boardFigure(problem_.mode, s.sets[0], s.sets[1]),
+                                          g.lines)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A lower bound on the moves still needed, or kDead when no goal can be reached.
+    int heuristic(const State& s) const {
+        const PointMask e1 = endPoints(s.sets[0]);
+        const PointMask e2 = endPoints(s.sets[1]);
+        PointMask covered = e1 | e2;
+        if (problem_.mode == 2) covered |= mirrorMask(e1);
+        std::array<std::array<int, kPointCount>, 2> degree{};
+        for (int k = 0; k < 2; ++k) {
+            for (const LineNumber& l : s.sets[k]) {
+                ++degree[k][l.num1];
+                ++degree[k][l.num2];
+            }
+        }
+        const EdgeSet fig = figureOf(s);
+        int best = kDead;
+        for (const GoalInfo& g : goals_) {
+            if (((e1 | e2) & ~g.points) != 0) continue;
+            if (clean_ && !degreesFit(degree, g)) continue;
+            const PointMask missing = g.required & ~covered;
+            const int h1 = std::popcount(problem_.mode == 2 ? (missing & kUpperHalf) : missing);
+            int h2 = 0;
+            for (const auto& set : s.sets) {
+                for (const LineNumber& l : set) h2 += g.leaves[l.num1 * kPointCount + l.num2];
+            }
+            const int h3 = fig == g.edges ? 0 : 1;
+            best = std::min(best, std::max({h1, h2, h3}));
+        }
+        return best;
+    }
+
+    static bool degreesFit(const std::array<std::array<int, kPointCount>, 2>& degree,
+                           const GoalInfo& g) {
+        for (int v = 0; v < kPointCount; ++v) {
+            if (degree[0][v] > g.arms[v] || degree[1][v] > g.arms[v]) return false;
+        }
+        return true;
+    }
+
+    std::string key(const State& s) const {
+        std::string k;
+        for (const auto& set : s.sets) {
+            std::array<std::uint16_t, 64> codes{};
+            std::size_t n = 0;
+            for (const LineNumber& l : set) {
+                if (n == codes.size()) break;
+                codes[n++] = static_cast<std::uint16_t>(std::min(l.num1, l.num2) * kPointCount +
+                                                        std::max(l.num1, l.num2));
+            }
+            std::sort(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(n));
+            for (std::size_t i = 0; i < n; ++i) {
+                k.push_back(static_cast<char>(codes[i] >> 8));
+                k.push_back(static_cast<char>(codes[i] & 0xFF));
+            }
+            k.push_back('|');
+        }
+        k.push_back(s.secondOnly ? '2' : '1');
+        return k;
+    }
+
+    bool dfs(const State& s, int g, int bound) {
+        if (isGoal(s)) return true;
+        if (expanded_ >= limits_.nodeBudget) {
+            aborted_ = true;
+            return false;
+        }
+        const int budget = bound - g;
+        std::string k = key(s);
+        if (auto it = seen_.find(k); it != seen_.end() && it->second >= budget) return false;
+        ++expanded_;
+        PullResult& out = scratch_[g];
+        const int firstSet = s.secondOnly ? 1 : 0;
+        const int lastSet = problem_.mode == 3 ? 1 : 0;
+        for (int si = firstSet; si <= lastSet; ++si) {
+            const auto& lines = s.sets[si];
+            std::array<int, kPointCount> degree{};
+            for (const LineNumber& l : lines) {
+                ++degree[l.num1];
+                ++degree[l.num2];
+            }
+            PointMask targets = targets_;
+            if (clean_) {
+                for (int v = 0; v < kPointCount; ++v) {
+                    if (degree[v] + 2 > maxArms_[v]) targets &= ~pointBit(v);
+                }
+            }
+            for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+                const LineNumber l = lines[i];
+                PointMask t = targets & ~pointBit(l.num1) & ~pointBit(l.num2);
+                while (t != 0) {
+                    const int p = std::countr_zero(t);
+                    t &= t - 1;
+                    const PullRequest request{problem_.mode, lines, i, p};
+                    if (!rules_.applyPull(request, out)) continue;
+                    State child;
+                    child.sets = s.sets;
+                    child.sets[si] = out.lines;
+                    child.secondOnly = s.secondOnly || si == 1;
+                    const int h = heuristic(child);
+                    if (h == kDead || g + 1 + h > bound) continue;
+                    ++children_;
+                    path_.push_back({si + 1, l.num1, l.num2, p});
+                    if (dfs(child, g + 1, bound)) return true;
+                    path_.pop_back();
+                    if (aborted_) return false;
+                }
+            }
+        }
+        int& stored = seen_[std::move(k)];
+        stored = std::max(stored, budget);
+        return false;
+    }
+
+    const GridEdges& edges_;
+    const PullRules& rules_;
+    const Problem& problem_;
+    const SolverLimits& limits_;
+    std::vector<GoalInfo> goals_;
+    PointMask targets_ = 0;                   // points on some accepted figure
+    std::array<int, kPointCount> maxArms_{};  // most figure edges at each point, over the goals
+    bool clean_ = true;                       // the start is clean: the strong bounds hold
+    std::vector<PullResult> scratch_;         // one pull result per depth
+    std::vector<Move> path_;                  // moves from the root to the current state
+    std::unordered_map<std::string, int> seen_;  // state -> moves searched from it in vain
+    std::int64_t expanded_ = 0;
+    std::int64_t children_ = 0;
+    bool aborted_ = false;
+};
+
+}  // namespace
+
+SolveResult Solver::solve(const Problem& problem, const SolverLimits& limits) const {
+    Search search(edges_, problem, limits);
+    return search.run();
+}
+
+bool Solver::isClean(std::span<const LineNumber> lines) const {
+    Problem none;
+    SolverLimits limits;
+    const Search search(edges_, none, limits);
+    return search.cleanSet(lines);
+}
+
+int Solver::legalPulls(int mode, std::span<const LineNumber> lines) const {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        for (int p = 0; p < kPointCount; ++p) {
+            const PullRequest request{mode, lines, i, p};
+            if (edges_.rules().check(request) == PullVerdict::Accepted) ++n;
+        }
+    }
+    return n;
+}
+
+}  // namespace levels
