@@ -11,10 +11,11 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    // From an object managed by shared_ptr (nodes always are).
+    // From an object managed by shared_ptr (nodes always are); anything else gives an empty
+    // handle.
     explicit Handle(T* object) {
         if (object != nullptr) {
-            weak_ = std::static_pointer_cast<T>(object->shared_from_this());
+            weak_ = std::static_pointer_cast<T>(object->weak_from_this().lock());
         }
     }
     Handle(const std::shared_ptr<T>& object) : weak_(object) {}

@@ -21,6 +21,7 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
     if (action == nullptr) {
         return;
     }
+    assert(action->getTarget() == nullptr && "an action runs on one node at a time; clone it");
     Entry* entry = find(target);
     if (entry == nullptr) {
         auto fresh = std::make_unique<Entry>();

@@ -307,6 +307,15 @@ private:
     std::vector<std::string>* log_;
 };
 
+TEST(Node, HandleEmptiesWhenTheNodeGoes) {
+    auto node = Node::create();
+    engine::Handle<Node> handle(node.get());
+    EXPECT_EQ(handle.get(), node.get());
+    node.reset();
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_FALSE(engine::Handle<Node>(static_cast<Node*>(nullptr)));
+}
+
 TEST(Node, NotificationsReachChildrenAddedToARunningParent) {
     testsupport::DrivenDirector env;
     std::vector<std::string> log;
