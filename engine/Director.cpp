@@ -141,7 +141,14 @@ void Director::applyNextScene() {
         return;
     }
     if (next->isTransition()) {
-        static_cast<TransitionScene*>(next.get())->setOutScene(previous);
+        auto* transition = static_cast<TransitionScene*>(next.get());
+        if (transition->getInScene() == previous.get()) {
+            // Fading a scene into itself would end it; it simply stays.
+            logWarning("Director: transition into the running scene ignored");
+            running_ = std::move(previous);
+            return;
+        }
+        transition->setOutScene(previous);
         running_ = next;
         next->onEnter();
         next->onEnterTransitionDidFinish();

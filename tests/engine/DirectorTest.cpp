@@ -141,6 +141,16 @@ TEST_F(DirectorTest, ReplacingDuringACrossFadeFinishesItFirst) {
                         "b:leaving", "b:exit", "c:enter", "c:entered"}));
 }
 
+TEST_F(DirectorTest, CrossFadeIntoTheRunningSceneKeepsItRunning) {
+    auto a = makeScene("a");
+    director().runWithScene(a);
+    director().replaceScene(TransitionCrossFade::create(0.3f, a));
+    env.step(30);
+    EXPECT_EQ(director().getRunningScene(), a.get());
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_EQ(log, (Log{"a:enter", "a:entered"}));
+}
+
 TEST_F(DirectorTest, StoppedAnimationStepsNothing) {
     Node* node = env.scene().addChild(Node::create());
     node->runAction(FadeOut::create(0.5f));
