@@ -1,0 +1,504 @@
+#include "engine/AudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/render/MediaPath.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kFrequency = 44100;
+constexpr int kMusicSlot = kChannels;  // slot index of the music track in the tables below
+
+bool isMusicFile(std::string_view path) {
+    auto endsWith = [&](std::string_view suffix) {
+        if (path.size() < suffix.size()) return false;
+        const std::string_view tail = path.substr(path.size() - suffix.size());
+        return std::equal(tail.begin(), tail.end(), suffix.begin(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    return endsWith(".mp3") || endsWith(".ogg");
+}
+
+// One sound that was started and has not ended: main-thread bookkeeping.
+struct Playing {
+    std::string file;                      // as resolved
+    int slot = -1;                         // mixer channel, or kMusicSlot
+    bool loop = false;                     // plays again at its end
+    bool paused = false;                   // held by pause()
+    float volume = 1.0f;                   // 0..1
+    Uint32 startTicks = 0;                 // when the current pass began
+    Uint32 lengthMs = 0;                   // one pass of an effect, 0 when unknown
+    AudioEngine::FinishCallback callback;  // the caller's finish notification
+};
+
+// Everything the audio thread may touch is atomic or behind its own small lock: the mixer's
+// callbacks run with the device locked, so they must never wait for a lock that a main-thread
+// call holds while it calls into the mixer.
+struct AudioState {
+    std::atomic<int> slotIds[kChannels + 1];  // id playing in each slot, kInvalidId if none
+    std::atomic<bool> slotPaused[kChannels + 1];
+    std::mutex silenceMutex;          // with silence, for waitUntilSilent
+    std::condition_variable silence;  // notified when a slot empties
+
+    std::mutex cacheMutex;  // guards chunks (preload may run elsewhere)
+    std::map<std::string, Mix_Chunk*, std::less<>> chunks;  // decoded effects by path
+
+    bool open = false;               // device open
+    bool failed = false;             // opening failed once: stay silent
+    Mix_Music* music = nullptr;      // the current track
+    std::map<int, Playing> playing;  // by id
+    int nextId = 0;                  // last id handed out
+
+    AudioState() {
+        for (auto& id : slotIds) id = AudioEngine::kInvalidId;
+        for (auto& p : slotPaused) p = false;
+    }
+};
+
+AudioState& state() {
+    static AudioState instance;
+    return instance;
+}
+
+void deliverFinish(int id);
+
+// Audio thread: a slot ran dry. Claims the id (so a stop racing with it reports nothing) and
+// hands the rest to the main thread.
+void slotFinished(int slot) {
+    AudioState& s = state();
+    const int id = s.slotIds[slot].exchange(AudioEngine::kInvalidId);
+    s.slotPaused[slot] = false;
+    { const std::lock_guard<std::mutex> lock(s.silenceMutex); }
+    s.silence.notify_all();
+    if (id != AudioEngine::kInvalidId) {
+        Director::getInstance().performInMainThread([id] { deliverFinish(id); });
+    }
+}
+
+void onChannelFinished(int channel) {
+    if (channel >= 0 && channel < kChannels) {
+        slotFinished(channel);
+    }
+}
+
+void onMusicFinished() {
+    slotFinished(kMusicSlot);
+}
+
+Mix_Chunk* chunkFor(const std::string& path) {
+    AudioState& s = state();
+    {
+        const std::lock_guard<std::mutex> lock(s.cacheMutex);
+        if (auto found = s.chunks.find(path); found != s.chunks.end()) {
+            return found->second;
+        }
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        logError("AudioEngine: cannot load '" + path + "': " + Mix_GetError());
+        return nullptr;
+    }
+    const std::lock_guard<std::mutex> lock(s.cacheMutex);
+    auto [it, inserted] = s.chunks.emplace(path, chunk);
+    if (!inserted) {
+        Mix_FreeChunk(chunk);  // another thread decoded it meanwhile
+    }
+    return it->second;
+}
+
+Uint32 chunkLengthMs(const Mix_Chunk* chunk) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (chunk == nullptr || Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency == 0) {
+        return 0;
+    }
+    const Uint32 bytesPerFrame = static_cast<Uint32>((SDL_AUDIO_BITSIZE(format) / 8) * channels);
+    return bytesPerFrame == 0 ? 0
+                              : static_cast<Uint32>(1000ull * chunk->alen / bytesPerFrame /
+                                                    static_cast<Uint32>(frequency));
+}
+
+int mixVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+bool startSlot(int id, Playing& p) {
+    AudioState& s = state();
+    s.slotPaused[p.slot] = false;
+    s.slotIds[p.slot] = id;
+    p.startTicks = SDL_GetTicks();
+    if (p.slot == kMusicSlot) {
+        Mix_VolumeMusic(mixVolume(p.volume));
+        if (Mix_PlayMusic(s.music, p.loop ? -1 : 0) != 0) {
+            s.slotIds[p.slot] = AudioEngine::kInvalidId;
+            logError("AudioEngine: cannot play '" + p.file + "': " + Mix_GetError());
+            return false;
+        }
+        return true;
+    }
+    Mix_Chunk* chunk = chunkFor(p.file);
+    Mix_Volume(p.slot, mixVolume(p.volume));
+    if (chunk == nullptr || Mix_PlayChannel(p.slot, chunk, p.loop ? -1 : 0) < 0) {
+        s.slotIds[p.slot] = AudioEngine::kInvalidId;
+        return false;
+    }
+    p.lengthMs = chunkLengthMs(chunk);
+    return true;
+}
+
+void deliverFinish(int id) {
+    AudioState& s = state();
+    auto found = s.playing.find(id);
+    if (found == s.playing.end()) {
+        return;
+    }
+    Playing& p = found->second;
+    // Looping was switched on after a single pass began: go round again.
+    if (p.loop && s.slotIds[p.slot] == AudioEngine::kInvalidId && startSlot(id, p)) {
+        return;
+    }
+    AudioEngine::FinishCallback callback = std::move(p.callback);
+    const std::string file = p.file;
+    s.playing.erase(found);
+    if (callback) {
+        callback(id, file);
+    }
+}
+
+int freeChannel() {
+    AudioState& s = state();
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (s.slotIds[channel] == AudioEngine::kInvalidId && Mix_Playing(channel) == 0) {
+            return channel;
+        }
+    }
+    return -1;
+}
+
+Playing* find(int id) {
+    auto& playing = state().playing;
+    auto found = playing.find(id);
+    return found != playing.end() ? &found->second : nullptr;
+}
+
+// Ends a slot's sound without a finish notification.
+void silenceSlot(int slot) {
+    AudioState& s = state();
+    s.slotIds[slot] = AudioEngine::kInvalidId;
+    s.slotPaused[slot] = false;
+    if (slot == kMusicSlot) {
+        Mix_HaltMusic();
+    } else {
+        Mix_HaltChannel(slot);
+    }
+    s.silence.notify_all();
+}
+
+}  // namespace
+
+bool AudioEngine::lazyInit() {
+    AudioState& s = state();
+    if (s.open) {
+        return true;
+    }
+    if (s.failed) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logWarning(std::string("AudioEngine: no audio: ") + SDL_GetError());
+        s.failed = true;
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        logWarning(std::string("AudioEngine: cannot open the audio device: ") + Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.failed = true;
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_ChannelFinished(onChannelFinished);
+    Mix_HookMusicFinished(onMusicFinished);
+    s.open = true;
+    return true;
+}
+
+bool AudioEngine::preload(std::string_view file) {
+    std::string error;
+    auto path = resolveMediaPath(file, &error);
+    if (!path) {
+        logError("AudioEngine: " + error);
+        return false;
+    }
+    if (!lazyInit()) {
+        return false;
+    }
+    if (isMusicFile(*path)) {
+        SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
+        if (rw == nullptr) {
+            logError("AudioEngine: cannot open '" + *path + "': " + SDL_GetError());
+            return false;
+        }
+        SDL_RWclose(rw);
+        return true;
+    }
+    return chunkFor(*path) != nullptr;
+}
+
+void AudioEngine::uncache(std::string_view file) {
+    auto path = resolveMediaPath(file, nullptr);
+    if (!path) {
+        return;
+    }
+    AudioState& s = state();
+    Mix_Chunk* chunk = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(s.cacheMutex);
+        if (auto found = s.chunks.find(*path); found != s.chunks.end()) {
+            chunk = found->second;
+            s.chunks.erase(found);
+        }
+    }
+    if (chunk == nullptr) {
+        return;
+    }
+    // Sounds still playing the chunk end first (silently), then it can go.
+    for (auto it = s.playing.begin(); it != s.playing.end();) {
+        if (it->second.file == *path && it->second.slot != kMusicSlot) {
+            silenceSlot(it->second.slot);
+            it = s.playing.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Mix_FreeChunk(chunk);
+}
+
+void AudioEngine::uncacheAll() {
+    AudioState& s = state();
+    stopAll();
+    std::map<std::string, Mix_Chunk*, std::less<>> chunks;
+    {
+        const std::lock_guard<std::mutex> lock(s.cacheMutex);
+        chunks.swap(s.chunks);
+    }
+    for (auto& [path, chunk] : chunks) {
+        Mix_FreeChunk(chunk);
+    }
+}
+
+int AudioEngine::play(std::string_view file, bool loop, float volume) {
+    std::string error;
+    auto path = resolveMediaPath(file, &error);
+    if (!path) {
+        logError("AudioEngine: " + error);
+        return kInvalidId;
+    }
+    if (!lazyInit()) {
+        return kInvalidId;
+    }
+    AudioState& s = state();
+    Playing p;
+    p.file = *path;
+    p.loop = loop;
+    p.volume = std::clamp(volume, 0.0f, 1.0f);
+    if (isMusicFile(*path)) {
+        // One track at a time: the old one ends without a finish notification.
+        for (auto it = s.playing.begin(); it != s.playing.end(); ++it) {
+            if (it->second.slot == kMusicSlot) {
+                silenceSlot(kMusicSlot);
+                s.playing.erase(it);
+                break;
+            }
+        }
+        if (s.music != nullptr) {
+            Mix_FreeMusic(s.music);
+            s.music = nullptr;
+        }
+        s.music = Mix_LoadMUS(path->c_str());
+        if (s.music == nullptr) {
+            logError("AudioEngine: cannot load '" + *path + "': " + Mix_GetError());
+            return kInvalidId;
+        }
+        p.slot = kMusicSlot;
+    } else {
+        p.slot = freeChannel();
+        if (p.slot < 0) {
+            logWarning("AudioEngine: every channel is busy; '" + *path + "' not played");
+            return kInvalidId;
+        }
+    }
+    const int id = ++s.nextId;
+    if (!startSlot(id, p)) {
+        return kInvalidId;
+    }
+    s.playing.emplace(id, std::move(p));
+    return id;
+}
+
+void AudioEngine::stop(int id) {
+    Playing* p = find(id);
+    if (p == nullptr) {
+        return;
+    }
+    silenceSlot(p->slot);
+    state().playing.erase(id);
+}
+
+void AudioEngine::pause(int id) {
+    Playing* p = find(id);
+    if (p == nullptr || p->paused) {
+        return;
+    }
+    p->paused = true;
+    state().slotPaused[p->slot] = true;
+    if (p->slot == kMusicSlot) {
+        Mix_PauseMusic();
+    } else {
+        Mix_Pause(p->slot);
+    }
+    state().silence.notify_all();
+}
+
+void AudioEngine::resume(int id) {
+    Playing* p = find(id);
+    if (p == nullptr || !p->paused) {
+        return;
+    }
+    p->paused = false;
+    state().slotPaused[p->slot] = false;
+    if (p->slot == kMusicSlot) {
+        Mix_ResumeMusic();
+    } else {
+        Mix_Resume(p->slot);
+    }
+}
+
+void AudioEngine::setLoop(int id, bool loop) {
+    Playing* p = find(id);
+    if (p == nullptr || p->loop == loop) {
+        return;
+    }
+    p->loop = loop;
+    if (!loop && p->slot != kMusicSlot && p->lengthMs > 0) {
+        // An endless effect: let the current pass finish, then stop.
+        const Uint32 into = (SDL_GetTicks() - p->startTicks) % p->lengthMs;
+        Mix_ExpireChannel(p->slot, static_cast<int>(p->lengthMs - into));
+    }
+}
+
+bool AudioEngine::isLoop(int id) {
+    const Playing* p = find(id);
+    return p != nullptr && p->loop;
+}
+
+void AudioEngine::setVolume(int id, float volume) {
+    Playing* p = find(id);
+    if (p == nullptr) {
+        return;
+    }
+    p->volume = std::clamp(volume, 0.0f, 1.0f);
+    if (p->slot == kMusicSlot) {
+        Mix_VolumeMusic(mixVolume(p->volume));
+    } else {
+        Mix_Volume(p->slot, mixVolume(p->volume));
+    }
+}
+
+float AudioEngine::getVolume(int id) {
+    const Playing* p = find(id);
+    return p != nullptr ? p->volume : 0.0f;
+}
+
+AudioEngine::State AudioEngine::getState(int id) {
+    const Playing* p = find(id);
+    if (p == nullptr) {
+        return State::Unknown;
+    }
+    return p->paused ? State::Paused : State::Playing;
+}
+
+void AudioEngine::setFinishCallback(int id, FinishCallback callback) {
+    if (Playing* p = find(id)) {
+        p->callback = std::move(callback);
+    }
+}
+
+void AudioEngine::stopAll() {
+    AudioState& s = state();
+    if (!s.open) {
+        return;
+    }
+    for (int slot = 0; slot <= kMusicSlot; ++slot) {
+        s.slotIds[slot] = kInvalidId;
+        s.slotPaused[slot] = false;
+    }
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    s.playing.clear();
+    s.silence.notify_all();
+}
+
+void AudioEngine::pauseAll() {
+    for (auto& [id, p] : state().playing) {
+        pause(id);
+    }
+}
+
+void AudioEngine::resumeAll() {
+    for (auto& [id, p] : state().playing) {
+        resume(id);
+    }
+}
+
+void AudioEngine::end() {
+    AudioState& s = state();
+    if (!s.open) {
+        return;
+    }
+    stopAll();
+    uncacheAll();
+    if (s.music != nullptr) {
+        Mix_FreeMusic(s.music);
+        s.music = nullptr;
+    }
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.open = false;
+    s.failed = false;
+}
+
+bool AudioEngine::waitUntilSilent(int timeoutMs) {
+    AudioState& s = state();
+    auto silent = [&s] {
+        for (int slot = 0; slot <= kMusicSlot; ++slot) {
+            if (s.slotIds[slot] != kInvalidId && !s.slotPaused[slot]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::unique_lock<std::mutex> lock(s.silenceMutex);
+    return s.silence.wait_for(lock, std::chrono::milliseconds(timeoutMs), silent);
+}
+
+}  // namespace engine
