@@ -245,25 +245,23 @@ void DesktopHost::pumpSdlEvents() {
 
 void DesktopHost::drawFrame(bool stepLogic) {
     engine::Director& director = engine::Director::getInstance();
-    if (!renderer_) {
-        if (stepLogic) director.mainLoopStep();
-        return;
-    }
-    renderer_->beginFrame(0, 0, 0, 1);
     if (stepLogic) {
-        director.mainLoopStep();
-    } else if (engine::Scene* scene = director.getRunningScene()) {
+        director.mainLoopStep();  // draws too, when a renderer is set
+    } else if (renderer_ && !pending_shots_.empty()) {
         // Stopped in the background: draw what is there without moving time, so a
         // screenshot still shows the screen.
-        scene->visit(*renderer_, engine::AffineTransform::identity(), false);
+        renderer_->beginFrame();
+        if (engine::Scene* scene = director.getRunningScene())
+            scene->visit(*renderer_, engine::AffineTransform::identity(), false);
+        renderer_->endFrame();
     }
-    renderer_->endFrame();
+    if (!renderer_) return;
     for (const std::string& path : pending_shots_) {
         if (!renderer_->saveScreenshot(path))
             engine::logError("could not write screenshot " + path);
     }
     pending_shots_.clear();
-    if (!options_.headless) view_->swapBuffers();
+    if (!options_.headless && stepLogic) view_->swapBuffers();
 }
 
 void DesktopHost::reportSceneChange() {
