@@ -36,7 +36,6 @@ void panels(ArtSet& set) {
                          kGold.lighter(0.3).str(), "fill-opacity=\"0.35\"");
         }
         s.add(group(rays, ""));
-        s.add(rrect(120, 1020 - 0.38 * 1020 - 70, 640, 4, 2, kPaper.darker(0.05).str()));
         set.texture("textures/big_box.png", s);
     }
     {  // Small dialog box.

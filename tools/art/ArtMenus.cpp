@@ -118,7 +118,14 @@ void illustration(ArtSet& set, int mode) {
     const Colour top = kModeSkyTop[mode], bottom = kModeSkyBottom[mode].mix(kCream, 0.35);
     s.add(card(s, 40, 26, 560, 620, 64, kCream, 0.26));
     s.add(rrect(58, 44, 524, 584, 50, s.linear(0, 44, 0, 628, {{0, top}, {1, bottom}})));
-    s.add(dotGrid(320, 350, 96, 9, kMode[mode].darker(0.1), 0.25));
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            // In the mirror picture the middle row is the dashed mirror itself.
+            if (mode == 1 && r == 2) continue;
+            s.add(circle(gp(r, c).x, gp(r, c).y, 9, kMode[mode].darker(0.1).str(),
+                         "fill-opacity=\"0.25\""));
+        }
+    }
     const Colour c = kMode[mode];
     if (mode == 0) {
         s.add(figure({{gp(0, 2), gp(2, 4)},
@@ -268,15 +275,17 @@ void addMenuArt(ArtSet& set) {
         set.texture("textures/launch_logo.png", lg);
     }
     {  // The title bar across the top of a level: level label, coins and the settings button.
-        Svg s(1080, 104);
-        s.add(rrect(0, 84, 1080, 20, 0,
-                    s.linear(0, 84, 0, 104, {{0, kBrownDeep}, {1, kBrownDeep}}, {0.35, 0})));
-        s.add(rrect(0, 0, 1080, 92, 0,
-                    s.linear(0, 0, 0, 92, {{0, kBrown.lighter(0.06)}, {1, kBrownDeep}})));
-        s.add(rrect(0, 88, 1080, 4, 0, kBrown.lighter(0.25).str()));
-        // The coin pocket and a soft plate behind the level label.
-        s.add(rrect(30, 18, 240, 68, 34, kBrownDeep.darker(0.18).str(), "fill-opacity=\"0.55\""));
-        s.add(rrect(370, 10, 340, 52, 26, kBrown.lighter(0.1).str(), "fill-opacity=\"0.7\""));
+        // The game centres it at 0.94 H; its body runs on up to the top of the screen and the
+        // lowest 40 pixels stay clear, so the bar's middle is where the labels and buttons go.
+        Svg s(1080, 184);
+        s.add(rrect(0, 132, 1080, 14, 0,
+                    s.linear(0, 132, 0, 146, {{0, kBrownDeep}, {1, kBrownDeep}}, {0.35, 0})));
+        s.add(rrect(0, 0, 1080, 132, 0,
+                    s.linear(0, 0, 0, 132, {{0, kBrown.lighter(0.04)}, {1, kBrownDeep}})));
+        s.add(rrect(0, 128, 1080, 4, 0, kBrown.lighter(0.25).str()));
+        // The coin pocket and a soft plate behind the level label (centred 0.67 up the frame).
+        s.add(rrect(30, 58, 240, 68, 34, kBrownDeep.darker(0.18).str(), "fill-opacity=\"0.55\""));
+        s.add(rrect(370, 35, 340, 52, 26, kBrown.lighter(0.1).str(), "fill-opacity=\"0.7\""));
         set.frame("title.png", s);
     }
     {
