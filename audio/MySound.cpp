@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "audio/EngineSoundPlayer.h"
 #include "engine/Random.h"
 #include "state/GameData.h"
 
@@ -20,22 +21,8 @@ constexpr std::string_view kGamingTrack1 = "sound/bgm/bgm_gaming_1.mp3";
 constexpr std::string_view kGamingTrack2 = "sound/bgm/bgm_gaming_2.mp3";
 constexpr float kMusicVolume = 0.1f;
 
-// Plays nothing: stands in until the engine's audio engine is attached.
-class SilentPlayer : public SoundPlayer {
-public:
-    void init() override {}
-    void preload(std::string_view) override {}
-    int play(std::string_view, bool, float) override { return kInvalidAudioId; }
-    void stop(int) override {}
-    void pause(int) override {}
-    void resume(int) override {}
-    void setLoop(int, bool) override {}
-    void setVolume(int, float) override {}
-    void setFinishCallback(int, std::function<void(int, const std::string&)>) override {}
-};
-
 std::shared_ptr<SoundPlayer>& currentPlayer() {
-    static std::shared_ptr<SoundPlayer> player = std::make_shared<SilentPlayer>();
+    static std::shared_ptr<SoundPlayer> player = std::make_shared<EngineSoundPlayer>();
     return player;
 }
 
@@ -45,7 +32,7 @@ int MySound::_audioID = SoundPlayer::kInvalidAudioId;
 int MySound::bgm_num = 1;
 
 void MySound::setPlayer(std::shared_ptr<SoundPlayer> player) {
-    currentPlayer() = player ? std::move(player) : std::make_shared<SilentPlayer>();
+    currentPlayer() = player ? std::move(player) : std::make_shared<EngineSoundPlayer>();
     _audioID = SoundPlayer::kInvalidAudioId;
 }
 

@@ -1,0 +1,33 @@
+#include "audio/EngineSoundPlayer.h"
+
+#include "engine/AudioEngine.h"
+
+static_assert(SoundPlayer::kInvalidAudioId == engine::AudioEngine::kInvalidId,
+              "MySound keeps the engine's ids as they are");
+
+void EngineSoundPlayer::init() { engine::AudioEngine::lazyInit(); }
+
+void EngineSoundPlayer::preload(std::string_view file) { engine::AudioEngine::preload(file); }
+
+int EngineSoundPlayer::play(std::string_view file, bool loop, float volume) {
+    return engine::AudioEngine::play(file, loop, volume);
+}
+
+void EngineSoundPlayer::stop(int audioId) { engine::AudioEngine::stop(audioId); }
+
+void EngineSoundPlayer::pause(int audioId) { engine::AudioEngine::pause(audioId); }
+
+void EngineSoundPlayer::resume(int audioId) { engine::AudioEngine::resume(audioId); }
+
+void EngineSoundPlayer::setLoop(int audioId, bool loop) {
+    engine::AudioEngine::setLoop(audioId, loop);
+}
+
+void EngineSoundPlayer::setVolume(int audioId, float volume) {
+    engine::AudioEngine::setVolume(audioId, volume);
+}
+
+void EngineSoundPlayer::setFinishCallback(int audioId,
+                                          std::function<void(int, const std::string&)> onFinish) {
+    engine::AudioEngine::setFinishCallback(audioId, std::move(onFinish));
+}
