@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/Geometry.h"
 #include "core/LevelData.h"
@@ -21,14 +21,18 @@ namespace {
 
 // Uniform choice in [0, n) straight from the generator's bits, so a seed gives the same
 // levels with every standard library.
-std::size_t pick(std::mt19937_64& rng, std::size_t n) { return static_cast<std::size_t>(rng() % n); }
+std::size_t pick(std::mt19937_64& rng, std::size_t n) {
+    return static_cast<std::size_t>(rng() % n);
+}
 
 template <typename T>
 void shuffle(std::vector<T>& v, std::mt19937_64& rng) {
     for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[pick(rng, i)]);
 }
 
-LineNumber normalized(LineNumber l) { return {std::min(l.num1, l.num2), std::max(l.num1, l.num2)}; }
+LineNumber normalized(LineNumber l) {
+    return {std::min(l.num1, l.num2), std::max(l.num1, l.num2)};
+}
 
 std::vector<int> codes(const std::vector<LineNumber>& lines) {
     std::vector<int> c;
@@ -54,7 +58,9 @@ struct PoolFigure {
 };
 
 // The curated figure's name without the symmetry that was applied.
-std::string baseName(const std::string& name) { return name.substr(0, name.find(" /")); }
+std::string baseName(const std::string& name) {
+    return name.substr(0, name.find(" /"));
+}
 
 }  // namespace
 
@@ -258,43 +264,70 @@ std::optional<Level> Generator::makeLevel(int mode, int number,
             plan[1] = 1;
             shuffle(plan, rng);
         }
-        std::set<std::pair<std::vector<int>, std::vector<int>>> visited;
-        visited.insert({codes(state[0]), codes(state[1])});
-        std::vector<std::pair<int, Tip>> undone;  // (set, pull), last pull first
-        bool stuck = false;
-        for (int step = 0; step < walk && !stuck; ++step) {
+        // A randomised depth-first walk back: a position with no way back sends the walk one
+        // step up to try another undo there.
+        using Key = std::pair<std::vector<int>, std::vector<int>>;
+        struct Frame {
+            std::array<std::vector<LineNumber>, 2> state;  // the position after this many undos
+            std::vector<BackStep> steps;                   // its ways back
+            std::vector<std::uint64_t> weight;             // their chances; 0 = tried or barred
+            std::uint64_t total = 0;                       // sum of the weights
+        };
+        std::set<Key> onPath;  // positions on the walk so far, never entered twice
+        const auto expand = [&](const std::array<std::vector<LineNumber>, 2>& st, int step) {
+            Frame f;
+            f.state = st;
             const int s = plan[step];
-            std::vector<BackStep> steps = backSteps(mode, state[s], state[1 - s], goal);
-            std::vector<std::uint64_t> weight;
-            std::uint64_t total = 0;
-            for (const BackStep& b : steps) {
-                auto key = std::pair{codes(s == 0 ? b.before : state[0]),
-                                     codes(s == 1 ? b.before : state[1])};
+            f.steps = backSteps(mode, st[s], st[1 - s], goal);
+            // Each undo takes at least one line away, and the start keeps one.
+            const int stepsLeft =
+                static_cast<int>(std::count(plan.begin() + step + 1, plan.end(), s));
+            for (const BackStep& b : f.steps) {
+                const Key key{codes(s == 0 ? b.before : st[0]), codes(s == 1 ? b.before : st[1])};
                 std::uint64_t w = 0;
-                // Each undo takes at least one line away, and the start keeps one.
-                const int stepsLeft = static_cast<int>(
-                    std::count(plan.begin() + step + 1, plan.end(), s));
-                if (visited.count(key) == 0 &&
-                    static_cast<int>(b.before.size()) - 1 >= stepsLeft) {
+                if (onPath.count(key) == 0 && static_cast<int>(b.before.size()) - 1 >= stepsLeft) {
                     w = 2;
                     if (b.newPoint) w *= 4;
-                    const LineNumber l{b.pull.num1, b.pull.num2};
-                    if (!edges_.lineEdges(l.num1, l.num2).subsetOf(goal)) w *= 2;
+                    if (!edges_.lineEdges(b.pull.num1, b.pull.num2).subsetOf(goal)) w *= 2;
                     if (b.before.size() > 7) w = std::max<std::uint64_t>(1, w / 2);
                 }
-                weight.push_back(w);
-                total += w;
+                f.weight.push_back(w);
+                f.total += w;
             }
-            if (total == 0) {
-                stuck = true;
+            return f;
+        };
+        std::vector<std::pair<int, Tip>> undone;  // (set, pull), last pull first
+        std::vector<Frame> stack;
+        onPath.insert({codes(state[0]), codes(state[1])});
+        stack.push_back(expand(state, 0));
+        int expansions = 1;
+        bool stuck = true;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const int depth = static_cast<int>(stack.size()) - 1;
+            if (f.total == 0) {
+                onPath.erase({codes(f.state[0]), codes(f.state[1])});
+                stack.pop_back();
+                if (!undone.empty()) undone.pop_back();
+                continue;
+            }
+            std::uint64_t r = rng() % f.total;
+            std::size_t chosen = 0;
+            while (r >= f.weight[chosen]) r -= f.weight[chosen++];
+            f.total -= f.weight[chosen];
+            f.weight[chosen] = 0;
+            const int s = plan[depth];
+            std::array<std::vector<LineNumber>, 2> next = f.state;
+            next[s] = f.steps[chosen].before;
+            undone.push_back({s, f.steps[chosen].pull});
+            if (depth + 1 == walk) {
+                state = next;
+                stuck = false;
                 break;
             }
-            std::uint64_t r = rng() % total;
-            std::size_t chosen = 0;
-            while (r >= weight[chosen]) r -= weight[chosen++];
-            state[s] = steps[chosen].before;
-            visited.insert({codes(state[0]), codes(state[1])});
-            undone.push_back({s, steps[chosen].pull});
+            if (++expansions > 8 * walk) break;
+            onPath.insert({codes(next[0]), codes(next[1])});
+            stack.push_back(expand(next, depth + 1));
         }
         if (stuck) {
             ++debugStuck;
@@ -450,8 +483,9 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
                 }
             }
             if (!made) {
-                if (log) *log << modeName(mode) << " level " << number << ": no level of "
-                              << moves << " moves found\n";
+                if (log)
+                    *log << modeName(mode) << " level " << number << ": no level of " << moves
+                         << " moves found\n";
                 continue;
             }
             used.insert(codes(made->goalLine));

@@ -13,9 +13,9 @@
 namespace levels {
 
 struct GeneratorOptions {
-    std::uint64_t seed = 1;                // everything random follows from it
-    SolverLimits limits{12, 150000};      // search used to judge each candidate level
-    int attemptsPerLevel = 400;            // candidate walks before a level gives up
+    std::uint64_t seed = 1;           // everything random follows from it
+    SolverLimits limits{12, 150000};  // search used to judge each candidate level
+    int attemptsPerLevel = 400;       // candidate walks before a level gives up
 };
 
 // One step back from a position: the position before a pull, and the pull that leads from it

@@ -45,7 +45,9 @@ struct EdgeSet {
 
 // Bit n of a point mask is board point n.
 using PointMask = std::uint32_t;
-inline constexpr PointMask pointBit(int n) { return PointMask{1} << n; }
+inline constexpr PointMask pointBit(int n) {
+    return PointMask{1} << n;
+}
 
 // The elementary edges of the board and the edge set of every line, computed from the core's
 // own "strictly inside" table, so a line's edges are the pieces the board would cut it into if
@@ -81,10 +83,10 @@ public:
 
 private:
     const PullRules& rules_;
-    std::vector<LineNumber> ends_;               // ends of each edge, smaller number first
-    std::vector<EdgeSet> lines_;                 // [a * 25 + b]: edges of line a-b
+    std::vector<LineNumber> ends_;                  // ends of each edge, smaller number first
+    std::vector<EdgeSet> lines_;                    // [a * 25 + b]: edges of line a-b
     std::array<std::vector<int>, kPointCount> at_;  // edges meeting at each point
-    std::vector<int> mirrorOf_;                  // mirror edge of each edge
+    std::vector<int> mirrorOf_;                     // mirror edge of each edge
 };
 
 }  // namespace levels

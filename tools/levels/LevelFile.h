@@ -10,14 +10,14 @@ namespace levels {
 
 // One level as the level file holds it.
 struct Level {
-    int mode = 1;                        // 1 normal, 2 copy, 3 double
-    int number = 1;                      // level number within the mode, from 1
-    std::vector<LineNumber> initLine;    // starting lines (double mode: set 1)
-    std::vector<LineNumber> initLine2;   // double mode: starting lines of set 2
-    std::vector<LineNumber> goalLine;    // the goal figure
-    std::vector<Tip> tips;               // hint moves (double mode: of set 1)
-    std::vector<Tip> tips2;              // double mode: hint moves of set 2
-    std::string figure;                  // generator only: name of the curated figure
+    int mode = 1;                       // 1 normal, 2 copy, 3 double
+    int number = 1;                     // level number within the mode, from 1
+    std::vector<LineNumber> initLine;   // starting lines (double mode: set 1)
+    std::vector<LineNumber> initLine2;  // double mode: starting lines of set 2
+    std::vector<LineNumber> goalLine;   // the goal figure
+    std::vector<Tip> tips;              // hint moves (double mode: of set 1)
+    std::vector<Tip> tips2;             // double mode: hint moves of set 2
+    std::string figure;                 // generator only: name of the curated figure
 };
 
 // The levels of the three modes, in level order (index 0 = normal).

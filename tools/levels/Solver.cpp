@@ -33,12 +33,12 @@ PointMask endPoints(std::span<const LineNumber> lines) {
 
 // What the search needs to know about one accepted figure.
 struct GoalInfo {
-    std::vector<LineNumber> lines;   // the figure as given, for the final confirmation
-    EdgeSet edges;                   // its edges
-    PointMask points = 0;            // points on it
-    PointMask required = 0;          // points that must end a line of some set
+    std::vector<LineNumber> lines;        // the figure as given, for the final confirmation
+    EdgeSet edges;                        // its edges
+    PointMask points = 0;                 // points on it
+    PointMask required = 0;               // points that must end a line of some set
     std::array<int, kPointCount> arms{};  // edges of the figure at each point
-    std::vector<char> leaves;        // [a * 25 + b]: line a-b has an edge off the figure
+    std::vector<char> leaves;             // [a * 25 + b]: line a-b has an edge off the figure
 };
 
 // One position: the line sets, and in double mode whether set 1 is frozen.
@@ -150,9 +150,8 @@ private:
     bool isGoal(const State& s) const {
         const EdgeSet fig = figureOf(s);
         for (const GoalInfo& g : goals_) {
-            if (fig == g.edges &&
-                GameFunction::checkFinish(boardFigure(problem_.mode, s.sets[0], s.sets[1]),
-                                          g.lines)) {
+            if (fig == g.edges && GameFunction::checkFinish(
+                                      boardFigure(problem_.mode, s.sets[0], s.sets[1]), g.lines)) {
                 return true;
             }
         }
@@ -276,11 +275,11 @@ private:
     const Problem& problem_;
     const SolverLimits& limits_;
     std::vector<GoalInfo> goals_;
-    PointMask targets_ = 0;                   // points on some accepted figure
-    std::array<int, kPointCount> maxArms_{};  // most figure edges at each point, over the goals
-    bool clean_ = true;                       // the start is clean: the strong bounds hold
-    std::vector<PullResult> scratch_;         // one pull result per depth
-    std::vector<Move> path_;                  // moves from the root to the current state
+    PointMask targets_ = 0;                      // points on some accepted figure
+    std::array<int, kPointCount> maxArms_{};     // most figure edges at each point, over the goals
+    bool clean_ = true;                          // the start is clean: the strong bounds hold
+    std::vector<PullResult> scratch_;            // one pull result per depth
+    std::vector<Move> path_;                     // moves from the root to the current state
     std::unordered_map<std::string, int> seen_;  // state -> moves searched from it in vain
     std::int64_t expanded_ = 0;
     std::int64_t children_ = 0;

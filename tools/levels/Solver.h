@@ -29,7 +29,7 @@ struct Move {
 
 // How much work one search may do.
 struct SolverLimits {
-    int maxMoves = 12;              // longest solution looked for
+    int maxMoves = 12;                 // longest solution looked for
     std::int64_t nodeBudget = 400000;  // states expanded before giving up
 };
 
@@ -41,10 +41,10 @@ enum class SolveOutcome {
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::GaveUp;  // what the search established
-    int moves = -1;            // Solved: the minimal number of moves
-    int provenBound = 0;       // no solution has fewer moves than this
-    std::vector<Move> path;    // Solved: one shortest solution
-    std::int64_t expanded = 0;  // states expanded
+    int moves = -1;                               // Solved: the minimal number of moves
+    int provenBound = 0;                          // no solution has fewer moves than this
+    std::vector<Move> path;                       // Solved: one shortest solution
+    std::int64_t expanded = 0;                    // states expanded
     std::int64_t children = 0;  // legal pulls that survived the pruning, over all expansions
 };
 

@@ -197,9 +197,8 @@ LevelReport Verifier::verifyLevel(const Level& level, const VerifyOptions& optio
         } else {
             r.solverGaveUp = true;
             r.notes.push_back("solver gave up after " + std::to_string(s.expanded) +
-                              " states: no solution shorter than " +
-                              std::to_string(s.provenBound) + " moves, the hints take " +
-                              std::to_string(r.hintMoves));
+                              " states: no solution shorter than " + std::to_string(s.provenBound) +
+                              " moves, the hints take " + std::to_string(r.hintMoves));
         }
     }
     return r;
@@ -248,8 +247,8 @@ VerifyReport Verifier::verify(const LevelSet& levels, const VerifyOptions& optio
             start.push_back(-1);
             const std::vector<int> start2 = canonicalLines(level.initLine2);
             start.insert(start.end(), start2.begin(), start2.end());
-            const auto [it, fresh] = seen.emplace(std::pair{start, canonicalLines(goal)},
-                                                  level.number);
+            const auto [it, fresh] =
+                seen.emplace(std::pair{start, canonicalLines(goal)}, level.number);
             if (!fresh) r.faults.push_back("the same as level " + std::to_string(it->second));
             difficulty.push_back(r.difficulty());
             ++report.checked;
@@ -260,8 +259,8 @@ VerifyReport Verifier::verify(const LevelSet& levels, const VerifyOptions& optio
             const int want = LevelData::kLevelCounts[mode - 1];
             if (static_cast<int>(list.size()) != want) {
                 report.fileFaults.push_back(std::string(modeName(mode)) + " mode has " +
-                                            std::to_string(list.size()) + " levels, the game needs " +
-                                            std::to_string(want));
+                                            std::to_string(list.size()) +
+                                            " levels, the game needs " + std::to_string(want));
             }
             checkCurve(mode, difficulty, report.fileFaults);
         }

@@ -11,7 +11,7 @@ namespace levels {
 
 // How thoroughly levels are checked.
 struct VerifyOptions {
-    SolverLimits limits{12, 400000};  // the minimal-move search of each level
+    SolverLimits limits{12, 400000};      // the minimal-move search of each level
     SolverLimits altLimits{14, 2000000};  // the search for a level's alternative figure
     bool checkFile = true;  // also check the file as a whole: level counts, difficulty curve
 };
