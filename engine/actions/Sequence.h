@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionList.h"
+#include "engine/actions/Spawn.h"  // sequences and spawns are written together
 
 namespace engine {
 
@@ -11,7 +13,7 @@ namespace engine {
 // actions that fall due in a step all run in that step.
 class Sequence : public ActionInterval {
 public:
-    using Actions = std::vector<std::shared_ptr<FiniteTimeAction>>;
+    using Actions = ActionList;
 
     // Null entries (a factory that failed) are dropped with a warning.
     static std::shared_ptr<Sequence> create(Actions actions);
@@ -32,29 +34,6 @@ private:
     std::vector<double> ends_;     // end time of each action, seconds from the start
     std::size_t finished_ = 0;     // actions already run to their end
     bool currentStarted_ = false;  // actions_[finished_] has been started
-};
-
-// Runs actions at the same time; it lasts as long as the longest.
-class Spawn : public ActionInterval {
-public:
-    using Actions = std::vector<std::shared_ptr<FiniteTimeAction>>;
-
-    static std::shared_ptr<Spawn> create(Actions actions);
-    template <class... A>
-    static std::shared_ptr<Spawn> create(std::shared_ptr<A>... actions) {
-        return create(Actions{std::shared_ptr<FiniteTimeAction>(std::move(actions))...});
-    }
-    explicit Spawn(Actions actions);
-
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float t) override;
-    std::shared_ptr<FiniteTimeAction> clone() const override;
-    std::shared_ptr<FiniteTimeAction> reverse() const override;
-
-private:
-    Actions actions_;             // all run from the start
-    std::vector<bool> finished_;  // which have reached their end
 };
 
 }  // namespace engine

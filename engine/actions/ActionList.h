@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// The child lists of composite actions (sequences, spawns).
+using ActionList = std::vector<std::shared_ptr<FiniteTimeAction>>;
+
+// The list without null entries (factories that failed), with a warning naming the owner.
+ActionList withoutNullActions(ActionList actions, const char* owner);
+// Fresh copies of every entry.
+ActionList cloneActions(const ActionList& actions);
+
+}  // namespace engine
