@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Handle.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/StaticMethodBridge.h"
-#include "engine/render/Quad.h"
-#include "engine/render/Renderer.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "host/HostAnswers.h"
 
 namespace {
@@ -28,21 +31,6 @@ std::optional<float> parseSeconds(std::string_view text) {
     return value;
 }
 
-engine::Quad rectangle(float x, float y, float width, float height, std::uint8_t r, std::uint8_t g,
-                       std::uint8_t b, std::uint8_t alpha) {
-    engine::Quad quad;
-    quad.bl.x = x;
-    quad.bl.y = y;
-    quad.br.x = x + width;
-    quad.br.y = y;
-    quad.tl.x = x;
-    quad.tl.y = y + height;
-    quad.tr.x = x + width;
-    quad.tr.y = y + height;
-    engine::setQuadColor(quad, r, g, b, alpha);
-    return quad;
-}
-
 }  // namespace
 
 // Everything that changes while the stand-in runs.
@@ -52,9 +40,12 @@ struct HostStandIn::State {
         float secondsLeft = 0;     // until it is sent
         void (*send)() = nullptr;  // the game's answer entry
     };
-    std::vector<Pending> pending;  // answers waiting, in request order
-    OverlayState overlay;          // what covers the screen
-    bool videoFinishes = false;    // the current video reports finished at the end
+    std::vector<Pending> pending;              // answers waiting, in request order
+    OverlayState overlay;                      // what covers the screen
+    bool videoFinishes = false;                // the current video reports finished at the end
+    engine::Handle<engine::Node> overlayNode;  // the overlay on the running scene, if any
+    engine::Node* bar = nullptr;               // the countdown bar inside it (video)
+    std::vector<engine::Node*> blocks;         // one block per second of the countdown (video)
 };
 
 std::optional<HostStandIn::Behaviour> HostStandIn::parse(std::string_view text,
@@ -132,6 +123,7 @@ HostStandIn::HostStandIn(Behaviour behaviour)
 
 HostStandIn::~HostStandIn() {
     engine::Director::getInstance().getScheduler().unscheduleUpdate(this);
+    hideOverlay();
 }
 
 HostStandIn::OverlayState HostStandIn::overlay() const {
@@ -172,7 +164,7 @@ void HostStandIn::install(engine::DesktopMethodBridge& bridge) {
         state_->videoFinishes = behaviour_.video == VideoOutcome::Finishes;
         // A skipped video gets no answer, so nothing would resume the music: it is left playing.
         if (state_->videoFinishes) HostAnswers::pauseBgm();
-        state_->overlay = {Overlay::Video, behaviour_.videoSeconds, behaviour_.videoSeconds};
+        showOverlay(Overlay::Video, behaviour_.videoSeconds);
     });
     bridge.registerVoid(kHostClass, "showAdmobInterstitialAds", "()V", [this, alive](auto) {
         if (alive.expired()) return;
@@ -183,8 +175,7 @@ void HostStandIn::install(engine::DesktopMethodBridge& bridge) {
             return;
         }
         HostAnswers::pauseBgm();
-        state_->overlay = {Overlay::Interstitial, behaviour_.interstitialSeconds,
-                           behaviour_.interstitialSeconds};
+        showOverlay(Overlay::Interstitial, behaviour_.interstitialSeconds);
     });
     engine::Director::getInstance().getScheduler().scheduleUpdate(
         [this](float dt) { update(dt); }, this, std::weak_ptr<const void>(state_), false);
@@ -207,7 +198,7 @@ void HostStandIn::update(float dt) {
         overlay.secondsLeft = std::max(0.0f, overlay.secondsLeft - dt);
         if (overlay.secondsLeft <= kDueSlack) {
             const Overlay ended = overlay.kind;
-            overlay = {};
+            hideOverlay();
             if (ended == Overlay::Interstitial) {
                 due.push_back(&HostAnswers::interstitialFinished);
             } else if (state_->videoFinishes) {
@@ -217,33 +208,66 @@ void HostStandIn::update(float dt) {
             }
         }
     }
+    refreshOverlay();
     for (void (*send)() : due) send();
 }
 
-void HostStandIn::draw(engine::Renderer& renderer) const {
-    const OverlayState& overlay = state_->overlay;
-    if (overlay.kind == Overlay::None) return;
-    const engine::DesignSize size = renderer.designSize();
+void HostStandIn::showOverlay(Overlay kind, float seconds) {
+    state_->overlay = {kind, seconds, seconds};
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == nullptr) return;  // logic-only runs: the countdown runs unseen
+    const engine::Size size = engine::Director::getInstance().getWinSize();
     const float w = size.width;
     const float h = size.height;
-    if (overlay.kind == Overlay::Video) {
-        renderer.drawColorQuad(rectangle(0, 0, w, h, 12, 12, 16, 255));
-        const float fraction =
-            overlay.totalSeconds > 0 ? overlay.secondsLeft / overlay.totalSeconds : 0;
-        renderer.drawColorQuad(
-            rectangle(w * 0.1f, h * 0.48f, w * 0.8f, h * 0.04f, 60, 60, 70, 255));
-        renderer.drawColorQuad(
-            rectangle(w * 0.1f, h * 0.48f, w * 0.8f * fraction, h * 0.04f, 240, 190, 40, 255));
-        // One block per whole second still to go, so the count can be read without text.
-        const int seconds = static_cast<int>(overlay.secondsLeft + 0.999f);
-        for (int i = 0; i < seconds && i < 30; ++i)
-            renderer.drawColorQuad(rectangle(w * 0.1f + i * w * 0.06f, h * 0.56f, w * 0.04f,
-                                             w * 0.04f, 240, 240, 240, 255));
+    const bool video = kind == Overlay::Video;
+    auto layer = engine::LayerColor::create(video ? engine::Color4B{12, 12, 16, 255}
+                                                  : engine::Color4B{0, 0, 0, 200});
+    engine::LayerColor* root = scene->addChild(layer, kOverlayZOrder);
+    // A full-screen ad takes every touch.
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, root);
+    const auto box = [root](engine::Color4B colour, float x, float y, float width, float height) {
+        engine::LayerColor* part =
+            root->addChild(engine::LayerColor::create(colour, width, height));
+        part->setPosition(x, y);
+        return part;
+    };
+    state_->blocks.clear();
+    state_->bar = nullptr;
+    if (video) {
+        box({60, 60, 70, 255}, w * 0.1f, h * 0.48f, w * 0.8f, h * 0.04f);
+        state_->bar = box({240, 190, 40, 255}, w * 0.1f, h * 0.48f, w * 0.8f, h * 0.04f);
+        // Scaled from its left end as the countdown runs.
+        state_->bar->setAnchorPoint({0.0f, 0.5f});
+        for (int i = 0; i < 12; ++i)
+            state_->blocks.push_back(box({240, 240, 240, 255}, w * 0.1f + i * w * 0.07f, h * 0.56f,
+                                         w * 0.05f, w * 0.05f));
     } else {
-        renderer.drawColorQuad(rectangle(0, 0, w, h, 0, 0, 0, 200));
-        renderer.drawColorQuad(
-            rectangle(w * 0.1f, h * 0.2f, w * 0.8f, h * 0.6f, 235, 240, 250, 255));
-        renderer.drawColorQuad(
-            rectangle(w * 0.1f, h * 0.74f, w * 0.8f, h * 0.06f, 70, 120, 220, 255));
+        box({235, 240, 250, 255}, w * 0.1f, h * 0.2f, w * 0.8f, h * 0.6f);
+        box({70, 120, 220, 255}, w * 0.1f, h * 0.74f, w * 0.8f, h * 0.06f);
     }
+    state_->overlayNode = engine::Handle<engine::Node>(layer);
+    refreshOverlay();
+}
+
+void HostStandIn::refreshOverlay() {
+    const OverlayState& overlay = state_->overlay;
+    if (overlay.kind != Overlay::Video || !state_->overlayNode.alive()) return;
+    const float fraction =
+        overlay.totalSeconds > 0 ? overlay.secondsLeft / overlay.totalSeconds : 0;
+    state_->bar->setScaleX(fraction);
+    const int secondsLeft = static_cast<int>(overlay.secondsLeft + 0.999f);
+    for (std::size_t i = 0; i < state_->blocks.size(); ++i)
+        state_->blocks[i]->setVisible(static_cast<int>(i) < secondsLeft);
+}
+
+void HostStandIn::hideOverlay() {
+    state_->overlay = {};
+    if (const auto node = state_->overlayNode.lock()) node->removeFromParent();
+    state_->overlayNode.reset();
+    state_->bar = nullptr;
+    state_->blocks.clear();
 }

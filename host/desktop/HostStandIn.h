@@ -7,7 +7,6 @@
 
 namespace engine {
 class DesktopMethodBridge;
-class Renderer;
 }  // namespace engine
 
 // The desktop's stand-in for the phone's host class "com/vorlanti/tangloom/AppActivity": it
@@ -66,15 +65,18 @@ public:
     // the host should hold input back from the game meanwhile.
     bool coversScreen() const { return overlay().kind != Overlay::None; }
 
-    // Draws the overlay, if any, over the finished frame: a dark screen with a bar that empties
-    // as the countdown runs (video) or a light card (interstitial). Call between the scene's
-    // draw and the end of the frame.
-    void draw(engine::Renderer& renderer) const;
+    // The overlay is drawn as a node on top of the running scene (z-order kOverlayZOrder): a
+    // dark screen with a bar that empties as the video's countdown runs and one block per second
+    // left, or a light card for an interstitial. It swallows every touch while it is there.
+    static constexpr int kOverlayZOrder = 1 << 30;
 
 private:
     struct State;
 
     void update(float dt);
+    void showOverlay(Overlay kind, float seconds);
+    void refreshOverlay();
+    void hideOverlay();
 
     Behaviour behaviour_;           // what the device does
     std::shared_ptr<State> state_;  // pending answers and the overlay; also the scheduler guard

@@ -10,7 +10,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/StaticMethodBridge.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "host/AdmobAds.h"
 #include "host/HostHooks.h"
 #include "host/ShareAndAppraise.h"
@@ -30,6 +33,8 @@ protected:
         engine::setLogThreshold(engine::LogLevel::Error);
         engine::Director::getInstance().reset();
         engine::Director::getInstance().getClock().setMode(engine::Clock::Mode::Driven);
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(scene_);
         folder_ = fs::temp_directory_path() / ("tl_standin_" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         engine::FileUtils::setWritablePath(folder_);
@@ -74,6 +79,7 @@ protected:
     std::shared_ptr<engine::DesktopMethodBridge> bridge_;  // the desktop's method table
     std::unique_ptr<HostStandIn> standIn_;                 // the device under test
     std::shared_ptr<engine::Node> screen_;                 // the stand-in screen of every hook
+    std::shared_ptr<engine::Scene> scene_;                 // the running scene
     int runs_[4] = {};                                     // hook runs by kind
 };
 
@@ -164,6 +170,33 @@ TEST_F(HostStandInTest, InterstitialShowsACardOrAnswersNotLoadedOnTheNextFrame) 
     frames(1);
     EXPECT_EQ(runs(HostHook::HideFinishBox), 1);
     EXPECT_FALSE(standIn_->coversScreen());
+}
+
+// A phone's full-screen ad covers the game and takes its touches until it ends.
+TEST_F(HostStandInTest, TheVideoCoversTheSceneAndTakesItsTouches) {
+    int gameTouches = 0;
+    auto game = engine::Node::create();
+    scene_->addChild(game, 100);
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++gameTouches > 0; };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, game.get());
+    const auto touch = [] {
+        engine::Director::getInstance().getEventDispatcher().touchBegan(0, {540, 960});
+        engine::Director::getInstance().getEventDispatcher().touchEnded(0, {540, 960});
+    };
+
+    start({.videoSeconds = 1.0f});
+    VideoAds::showUnityAds(1);
+    frames(1);
+    EXPECT_EQ(scene_->getChildrenCount(), 2u);
+    touch();
+    EXPECT_EQ(gameTouches, 0);
+    frames(59);
+    EXPECT_EQ(scene_->getChildrenCount(), 1u) << "the overlay left with the video";
+    touch();
+    EXPECT_EQ(gameTouches, 1);
+    EXPECT_EQ(runs(HostHook::CoinVideoReward), 1);
 }
 
 }  // namespace
