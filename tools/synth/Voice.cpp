@@ -93,6 +93,10 @@ void renderNote(const Params& p, double freq, double start, double hold, double 
     const double ratio = p.num("ratio", 1.0), spread = p.num("detune", 8);
     const double cutoff = p.num("cutoff", 1800), q = p.num("q", type == "noise" ? 1.5 : 0.7);
     const double h2 = p.num("h2", 0), h3 = p.num("h3", 0);
+    // An optional gentle roll-off (two one-pole stages) that takes the hiss off noise voices.
+    const double smooth = p.num("lowpass", 0);
+    const double k = smooth > 0 ? 1 - std::exp(-kTau * smooth / kSampleRate) : 1;
+    double lp1 = 0, lp2 = 0;
     double phase = 0, modPhase = 0, phases[3] = {0, 0.33, 0.66};
     Svf filter;
     const int kind = p.text("filter", type == "noise" ? "bandpass" : "lowpass") == "lowpass" ? 0
@@ -120,6 +124,11 @@ void renderNote(const Params& p, double freq, double start, double hold, double 
         } else {
             phase += kTau * f / kSampleRate;
             s = std::sin(phase) + h2 * std::sin(2 * phase) + h3 * std::sin(3 * phase);
+        }
+        if (smooth > 0) {
+            lp1 += k * (s - lp1);
+            lp2 += k * (lp1 - lp2);
+            s = lp2;
         }
         out[first + i] += static_cast<float>(s * env.level(t) * gain);
     }

@@ -17,6 +17,7 @@
 //   damp                                             pluck: 0..1 brightness loss per period
 //   vib vibrate                                      vibrato depth in cents and rate in Hz
 //   filter    lowpass | bandpass | highpass          noise filter kind (default bandpass)
+//   lowpass                                          extra 12 dB/octave roll-off above this Hz
 // The note starts at `start` seconds, is held for `hold` seconds and then released.
 void renderNote(const Params& inst, double freq, double start, double hold, double velocity,
                 std::vector<float>& out);
