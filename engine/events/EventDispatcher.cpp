@@ -261,8 +261,14 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
         // A second "down" without an "up": end the old one for its claimers first.
         continueTouch(id, location, Phase::Cancelled);
     }
-    ActiveTouch active{std::make_shared<Touch>(id, location), {}};
-    Touch* touch = active.touch.get();
+    std::unique_ptr<Touch>& slot = touchObjects_[id];
+    if (slot == nullptr) {
+        slot = std::make_unique<Touch>(id, location);
+    } else {
+        slot->restart(location);
+    }
+    ActiveTouch active{slot.get(), {}};
+    Touch* touch = active.touch;
     for (const auto& listener : ordered(kTouchType, {})) {
         if (!listener->registered_ || !listener->enabled_) {
             continue;
@@ -340,7 +346,7 @@ void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
         event.setCurrentTarget(listener->node_);
         if (fn) {
             const auto call = fn;
-            call(active.touch.get(), &event);
+            call(active.touch, &event);
         }
         if (listener->isSwallowTouches() || event.isStopped()) {
             break;

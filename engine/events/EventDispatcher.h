@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/events/Touch.h"
 
 namespace engine {
 
@@ -17,7 +18,6 @@ class EventListener;
 class EventListenerCustom;
 class EventListenerTouchOneByOne;
 class Node;
-class Touch;
 
 // Delivers touches and custom events to listeners in priority order. Listeners may be added
 // and removed while an event is delivered: a removed one receives nothing more, an added one
@@ -56,7 +56,7 @@ public:
 private:
     enum class Phase { Moved, Ended, Cancelled };
     struct ActiveTouch {
-        std::shared_ptr<Touch> touch;                                       // the finger
+        Touch* touch = nullptr;  // the finger, owned by touchObjects_
         std::vector<std::shared_ptr<EventListenerTouchOneByOne>> claimers;  // in delivery order
     };
 
@@ -71,10 +71,12 @@ private:
     void continueTouch(int id, Vec2 location, Phase phase);
 
     std::vector<std::shared_ptr<EventListener>> fixed_;  // fixed-priority listeners
+    // Scene-graph listeners by their node, in registration order.
     std::unordered_map<const Node*, std::vector<std::shared_ptr<EventListener>>> byNode_;
-    std::unordered_map<int, ActiveTouch> touches_;  // fingers down, by id
-    std::uint64_t nextOrder_ = 1;                   // registration counter
-    bool enabled_ = true;                           // delivers anything at all
+    std::unordered_map<int, ActiveTouch> touches_;                  // fingers down, by id
+    std::unordered_map<int, std::unique_ptr<Touch>> touchObjects_;  // one per id, kept for good
+    std::uint64_t nextOrder_ = 1;                                   // registration counter
+    bool enabled_ = true;                                           // delivers anything at all
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// One finger on the screen, in design units (y up).
+// One finger on the screen, in design units (y up). The dispatcher keeps one Touch per finger
+// id for the whole run, so a handler may keep the pointer: after the finger lifts it still
+// reads the last place the finger was seen.
 class Touch {
 public:
     Touch(int id, Vec2 location)
@@ -17,6 +19,12 @@ public:
     // Motion since the previous event of this touch.
     Vec2 getDelta() const { return location_ - previous_; }
 
+    // A new press of the same finger.
+    void restart(Vec2 location) {
+        location_ = location;
+        previous_ = location;
+        start_ = location;
+    }
     // Records a new position; the dispatcher calls it for every move.
     void moveTo(Vec2 location) {
         previous_ = location_;

@@ -149,6 +149,23 @@ TEST_F(EventTest, TouchKeepsItsStartAndPreviousLocation) {
     EXPECT_EQ(delta, (Vec2{5, 15}));
 }
 
+TEST_F(EventTest, AKeptTouchStaysReadableAfterItEnds) {
+    Touch* kept = nullptr;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        kept = t;
+        return true;
+    };
+    dispatcher().addEventListenerWithFixedPriority(l, 1);
+    dispatcher().touchBegan(0, {10, 10});
+    dispatcher().touchMoved(0, {30, 40});
+    dispatcher().touchCancelled(0, {30, 40});
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getLocation(), (Vec2{30, 40})) << "the last place the finger was seen";
+    dispatcher().touchBegan(0, {5, 5});
+    EXPECT_EQ(kept->getStartLocation(), (Vec2{5, 5})) << "the same finger pressed again";
+}
+
 TEST_F(EventTest, HiddenPausedAndDetachedNodesAreSkipped) {
     auto* hiddenParent = env.scene().addChild(Node::create(), 3);
     addProbe(*hiddenParent, "hidden", 0, false, true);
