@@ -312,3 +312,133 @@ bool levelSelection(SheetSet& s, int mode, const std::string& out) {
     }
     return c.save(out);
 }
+
+namespace {
+
+void dim(Canvas& c, SheetSet& s, double opacity) {
+    Placement p = at(W / 2, H / 2);
+    p.scaleX = W / 500.0 * 1.4;
+    p.scaleY = H / 500.0 * 1.4;
+    p.tintR = p.tintG = p.tintB = 0;
+    p.opacity = opacity;
+    c.draw(s.file("textures/help_box.png"), p);
+}
+
+// The close button that replaces the settings button, its bars turned into a cross.
+void closeCross(Canvas& c, SheetSet& s) {
+    const Picture& title = s.frame("title.png");
+    const Box t = boxOf(title, 0.5 * W, 0.94 * H);
+    const Picture& set = s.frame("set_button.png");
+    const double x = t.x(0.9 * t.w), y = t.y(0.5 * t.h);
+    c.draw(set, at(x, y));
+    const Box sb = boxOf(set, x, y);
+    Placement top = at(sb.x(0.5 * sb.w), sb.y(0.5 * sb.h));
+    top.rotation = 48;
+    Placement bottom = top;
+    bottom.rotation = -48;
+    c.draw(s.frame("set_btn_bar.png"), top);
+    c.draw(s.frame("set_btn_bar.png"), bottom);
+}
+
+}  // namespace
+
+bool overlays(SheetSet& s, const std::string& dir) {
+    bool ok = true;
+    {  // Hint overlay over a level.
+        Canvas c(int(W), int(H), 0);
+        background(c, s, "textures/background_1.png");
+        c.draw(s.file("textures/card.png"), at(0.5 * W, 0.43 * H));
+        dim(c, s, 153 / 255.0);
+        closeCross(c, s);
+        const Box t = boxOf(s.frame("title.png"), 0.5 * W, 0.94 * H);
+        c.draw(s.frame("coin.png"), at(t.x(0.07 * t.w), t.y(0.5 * t.h)));
+        c.text(s.font(), "100", t.x(0.165 * t.w), t.y(0.5 * t.h), 40, kGold, 2);
+        c.text(s.font(), "Need a hint?", 0.5 * W, 0.67 * H, 85, kWhite);
+        c.draw(s.frame("hint_coin_button_a.png"), at(0.28 * W, 0.5 * H));
+        c.draw(s.frame("hint_video_button_a.png"), at(0.72 * W, 0.5 * H));
+        ok = c.save(dir + "/hint_overlay.png") && ok;
+    }
+    {  // Settings overlay.
+        Canvas c(int(W), int(H), 0);
+        background(c, s, "textures/background_2.png");
+        c.draw(s.file("textures/card.png"), at(0.5 * W, 0.43 * H));
+        dim(c, s, 153 / 255.0);
+        closeCross(c, s);
+        const double sx = 0.35 * W, sy = 0.6 * H, gap = 0.11 * H;
+        c.draw(s.file("textures/switch_on.png"), at(sx, sy));
+        c.draw(s.file("textures/switch_thumb.png"), at(sx + 52, sy));
+        c.draw(s.file("textures/switch_off.png"), at(sx, sy - gap));
+        c.draw(s.file("textures/switch_thumb.png"), at(sx - 52, sy - gap));
+        c.text(s.font(), "Music", 0.57 * W + 90, sy, 70, kWhite);
+        c.text(s.font(), "Sounds", 0.57 * W + 105, sy - gap, 70, kWhite);
+        buttonWithText(c, s, "red_button_a.png", 0.5 * W, 0.38 * H, "Quit level");
+        ok = c.save(dir + "/settings_overlay.png") && ok;
+    }
+    {  // Unlock dialog, then the mode help box, on the level selection.
+        for (int which = 0; which < 2; ++which) {
+            Canvas c(int(W), int(H), 0);
+            background(c, s, "textures/background_3.png");
+            dim(c, s, 153 / 255.0);
+            const Picture& box = s.file("textures/small_box.png");
+            c.draw(box, at(W / 2, H / 2));
+            const Box b = boxOf(box, W / 2, H / 2);
+            if (which == 0) {
+                c.draw(s.frame("lock_2.png"), at(b.x(0.5 * b.w), b.y(0.68 * b.h)));
+                c.draw(s.frame("lock_1.png"), at(b.x(0.5 * b.w), b.y(0.68 * b.h)));
+                c.text(s.font(), "Unlock every level of this mode", b.x(0.5 * b.w), b.y(0.4 * b.h),
+                       38, kGreyText);
+                c.draw(s.frame("close_button_a.png"), at(b.x(68), b.y(b.h - 68)));
+                const Picture& btn = s.frame("green_small_button_a.png");
+                c.draw(btn, at(b.x(0.5 * b.w), b.y(0.19 * b.h)));
+                c.draw(s.frame("coin.png"), at(b.x(0.5 * b.w) - 40, b.y(0.19 * b.h) + 4));
+                c.text(s.font(), "500", b.x(0.5 * b.w) + 30, b.y(0.19 * b.h) + 4, 40, kWhite, 1);
+                ok = c.save(dir + "/unlock_box.png") && ok;
+            } else {
+                c.draw(s.frame("three_mode.png"), at(b.x(0.5 * b.w), b.y(0.68 * b.h)));
+                c.text(s.font(), "Try the Mirror and Double modes too!", b.x(0.5 * b.w),
+                       b.y(0.4 * b.h), 38, kGreyText);
+                buttonWithText(c, s, "blue_small_button_a.png", b.x(0.28 * b.w), b.y(0.19 * b.h),
+                               "Let's go");
+                buttonWithText(c, s, "green_small_button_a.png", b.x(0.72 * b.w), b.y(0.19 * b.h),
+                               "Later");
+                ok = c.save(dir + "/mode_help_box.png") && ok;
+            }
+        }
+    }
+    {  // About panel over the start scene.
+        Canvas c(int(W), int(H), 0);
+        background(c, s, "textures/blur_background_1.png");
+        c.draw(s.frame("illustration_1.png"), at(0.5 * W, 0.56 * H));
+        dim(c, s, 200 / 255.0);
+        c.draw(s.file("textures/aboutlayer_panel.png"), at(W / 2, H / 2));
+        c.draw(s.frame("studio_logo.png"), at(0.5 * W, 0.83 * H));
+        buttonWithText(c, s, "green_small_button_a.png", 0.33 * W, 0.72 * H, "Follow us");
+        buttonWithText(c, s, "green_small_button_a.png", 0.67 * W, 0.72 * H, "Rate us");
+        const std::uint32_t ink = 0x646464;
+        c.text(s.font(), "Made by", 0.5 * W, 0.61 * H, 40, ink);
+        c.text(s.font(), "The Tangloom team", 0.5 * W, 0.61 * H - 85, 44, ink, 2);
+        c.text(s.font(), "Design \u00b7 Code \u00b7 Art", 0.5 * W, 0.61 * H - 145, 44, ink, 2);
+        c.text(s.font(), "Music", 0.5 * W, 0.61 * H - 245, 40, ink);
+        c.text(s.font(), "Original music by the Tangloom team", 0.5 * W, 0.61 * H - 330, 44, ink,
+               2);
+        c.text(s.font(), "Soft Threads \u00b7 Loom Light \u00b7 Evening Knots", 0.5 * W,
+               0.61 * H - 390, 44, ink, 2);
+        c.text(s.font(), "More games", 0.5 * W, 0.3 * H, 46, ink);
+        const double by = 0.3 * H - 118 - 80;
+        c.draw(s.frame("fernixa_button.png"), at(0.33 * W, by));
+        c.draw(s.frame("swapplin_button.png"), at(0.67 * W, by));
+        c.text(s.font(), "FERNIXA", 0.33 * W, by - 118 - 50, 30, ink);
+        c.text(s.font(), "SWAPPLIN", 0.67 * W, by - 118 - 50, 30, ink);
+        Placement cr = at(0.5 * W, 0.05 * H);
+        cr.opacity = 150 / 255.0;
+        c.draw(s.frame("copy_right.png"), cr);
+        ok = c.save(dir + "/about.png") && ok;
+    }
+    {  // Launch splash.
+        Canvas c(int(W), int(H), 0);
+        background(c, s, "textures/launch_background.png");
+        c.draw(s.file("textures/launch_logo.png"), at(0.5 * W, 0.56 * H));
+        ok = c.save(dir + "/launch.png") && ok;
+    }
+    return ok;
+}

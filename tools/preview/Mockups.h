@@ -14,3 +14,6 @@ bool levelScreen(SheetSet& sheets, int mode, bool finish, const std::string& out
 // The start scene and the level selection of a mode.
 bool startScreen(SheetSet& sheets, int mode, const std::string& out);
 bool levelSelection(SheetSet& sheets, int mode, const std::string& out);
+// The overlays and dialogs: hint and settings overlays, unlock and mode help boxes, the about
+// panel and the launch splash, one PNG each in `dir`.
+bool overlays(SheetSet& sheets, const std::string& dir);

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         ok = levelSelection(sheets, m, out + "/levels_" + std::to_string(m) + ".png") && ok;
     }
     ok = levelScreen(sheets, 1, true, out + "/finish.png") && ok;
+    ok = overlays(sheets, out) && ok;
     IMG_Quit();
     SDL_Quit();
     return ok ? 0 : 1;
