@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include <SDL.h>
+
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/render/Image.h"
@@ -72,6 +74,10 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
 }
 
 void TextureCache::loaderLoop() {
+    // SDL keeps per-thread data (its error text) that only its own threads release.
+    struct ReleaseSdlThreadData {
+        ~ReleaseSdlThreadData() { SDL_TLSCleanup(); }
+    } releaseOnExit;
     for (;;) {
         Request request;
         {
@@ -120,8 +126,12 @@ void TextureCache::deliver(Result result) {
             texture = Texture2D::create(std::move(result.pixels));
             textures_.emplace(key, texture);
         } else if (result.request.alreadyCached) {
-            // Removed from the cache after it was queued: load it again now.
+            // Removed from the cache after it was queued: load it again now, in the format
+            // of the request.
+            const PixelFormat current = defaultFormat_;
+            defaultFormat_ = result.request.format;
             texture = addImage(key);
+            defaultFormat_ = current;
         } else {
             logError("TextureCache: " + result.error);
         }

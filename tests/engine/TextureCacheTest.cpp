@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+#include "support/HeadlessGL.h"
+
+namespace {
+
+using engine::PixelFormat;
+using engine::TextureCache;
+
+std::string writePng(const std::string& name, int size) {
+    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    testsupport::makeImage(size, size, [](int x, int) {
+        return testsupport::Rgba{x * 10, 100, 200, 255};
+    }).savePng(path.string());
+    return path.string();
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        TextureCache::getInstance().removeAllTextures();
+        TextureCache::getInstance().setDefaultPixelFormat(PixelFormat::RGBA8888);
+    }
+};
+
+TEST_F(TextureCacheTest, AddImageLoadsOnceAndRemoveForgets) {
+    TextureCache& cache = TextureCache::getInstance();
+    const std::string path = writePng("cache_a.png", 4);
+    auto first = cache.addImage(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width(), 4);
+    EXPECT_EQ(cache.addImage(path), first);
+    EXPECT_EQ(cache.getTextureForKey(path), first);
+    cache.removeTextureForKey(path);
+    EXPECT_EQ(cache.getTextureForKey(path), nullptr);
+    auto again = cache.addImage(path);
+    EXPECT_NE(again, first);
+    cache.removeTexture(again.get());
+    EXPECT_EQ(cache.textureCount(), 0u);
+    engine::setLogThreshold(engine::LogLevel::Error);
+    EXPECT_EQ(cache.addImage("/nonexistent/missing.png"), nullptr);
+    EXPECT_EQ(cache.addImage("../outside.png"), nullptr);  // names may not leave the asset root
+    engine::setLogThreshold(engine::LogLevel::Info);
+}
+
+// The launch scene's pattern: the default format changes between requests, each image keeps
+// the format of its request, and the arrivals come on the main thread in queue order, one for
+// every request, a failed one included.
+TEST_F(TextureCacheTest, AsyncLoadsArriveInQueueOrderInTheFormatOfTheirQueueTime) {
+    TextureCache& cache = TextureCache::getInstance();
+    struct Request {
+        std::string path;
+        PixelFormat format;
+    };
+    const std::vector<Request> requests = {
+        {writePng("async_bg.png", 64), PixelFormat::RGB565},
+        {writePng("async_box.png", 8), PixelFormat::RGBA8888},
+        {"/nonexistent/async_missing.png", PixelFormat::RGBA4444},
+        {writePng("async_sheet.png", 16), PixelFormat::RGBA4444},
+        {writePng("async_bg.png", 64), PixelFormat::RGBA4444},  // already queued once
+    };
+    std::vector<std::pair<std::size_t, engine::Texture2D*>> arrivals;
+    std::vector<std::thread::id> threads;
+    engine::setLogThreshold(engine::LogLevel::Error);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        cache.setDefaultPixelFormat(requests[i].format);
+        cache.addImageAsync(requests[i].path, [&, i](engine::Texture2D* texture) {
+            arrivals.emplace_back(i, texture);
+            threads.push_back(std::this_thread::get_id());
+        });
+    }
+    cache.setDefaultPixelFormat(PixelFormat::RGBA8888);  // later changes do not matter
+    cache.waitForAsyncLoads();
+    EXPECT_TRUE(arrivals.empty()) << "completions wait for the main thread's frame";
+    EXPECT_EQ(cache.pendingAsyncCount(), requests.size());
+    engine::Director::getInstance().mainLoopStep();
+    engine::setLogThreshold(engine::LogLevel::Info);
+
+    ASSERT_EQ(arrivals.size(), requests.size());
+    for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        EXPECT_EQ(arrivals[i].first, i);
+        EXPECT_EQ(threads[i], std::this_thread::get_id());
+    }
+    EXPECT_EQ(cache.pendingAsyncCount(), 0u);
+    EXPECT_EQ(arrivals[2].second, nullptr);
+    EXPECT_EQ(arrivals[0].second->pixelFormat(), PixelFormat::RGB565);
+    EXPECT_EQ(arrivals[1].second->pixelFormat(), PixelFormat::RGBA8888);
+    EXPECT_EQ(arrivals[3].second->pixelFormat(), PixelFormat::RGBA4444);
+    EXPECT_EQ(arrivals[3].second->width(), 16);
+    // The second request of the same image gets the cached texture.
+    EXPECT_EQ(arrivals[4].second, arrivals[0].second);
+    EXPECT_EQ(cache.getTextureForKey(requests[0].path).get(), arrivals[0].second);
+}
+
+TEST_F(TextureCacheTest, TexturesAreUsableWithoutAnyGLContext) {
+    // Logic-only runs build sprites from cached textures and never draw them.
+    auto texture = TextureCache::getInstance().addImage(writePng("nogl.png", 4));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->isUploaded());
+    EXPECT_EQ(texture->height(), 4);
+}
+
+}  // namespace
