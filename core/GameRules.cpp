@@ -1,4 +1,4 @@
-#include "core/GameFunction.h"
+#include "core/GameRules.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +41,7 @@ Point2f overlapMiddle(const LinePoint& l, Point2f c, Point2f d) {
 
 }  // namespace
 
-bool GameFunction::checkInLine(int a, int b, int c) {
+bool GameRules::checkInLine(int a, int b, int c) {
     if (pointRow(a) == pointRow(b)) {
         return pointRow(c) == pointRow(a);
     }
@@ -62,11 +62,11 @@ bool GameFunction::checkInLine(int a, int b, int c) {
     return columns == rows;
 }
 
-LineSpriteTransform GameFunction::lineTransform(Point2f p1, Point2f p2) {
+LineSpriteTransform GameRules::lineTransform(Point2f p1, Point2f p2) {
     return {midpoint(p1, p2), angleToXAxis(p2 - p1), dist(p1, p2) / kLineArtLength};
 }
 
-int GameFunction::checkTouchInLine(Point2f t, std::span<const LinePoint> lines, float maxDis) {
+int GameRules::checkTouchInLine(Point2f t, std::span<const LinePoint> lines, float maxDis) {
     int found = -1;
     float best = kNoTouchDistance;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -90,7 +90,7 @@ int GameFunction::checkTouchInLine(Point2f t, std::span<const LinePoint> lines, 
     return found;
 }
 
-int GameFunction::checkOnePointMakeLine(Point2f p, std::span<const LinePoint> lines) {
+int GameRules::checkOnePointMakeLine(Point2f p, std::span<const LinePoint> lines) {
     int found = -1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (ifOnLine(lines[i].start, lines[i].end, p, false)) {
@@ -100,7 +100,7 @@ int GameFunction::checkOnePointMakeLine(Point2f p, std::span<const LinePoint> li
     return found;
 }
 
-std::vector<Point2f> GameFunction::checkLineRight(const LinePoint& l1, const LinePoint& l2,
+std::vector<Point2f> GameRules::checkLineRight(const LinePoint& l1, const LinePoint& l2,
                                                   std::span<const LinePoint> lines, int skip) {
     std::vector<Point2f> problems;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -126,7 +126,7 @@ std::vector<Point2f> GameFunction::checkLineRight(const LinePoint& l1, const Lin
     return problems;
 }
 
-std::vector<LineNumber> GameFunction::checkPointsMakeLine(std::span<const Point2f> points,
+std::vector<LineNumber> GameRules::checkPointsMakeLine(std::span<const Point2f> points,
                                                           std::span<const int> candidates,
                                                           const BoardLine& line) {
     std::vector<int> inside;
@@ -153,7 +153,7 @@ std::vector<LineNumber> GameFunction::checkPointsMakeLine(std::span<const Point2
     return pieces;
 }
 
-bool GameFunction::checkFinish(std::vector<LineNumber> x, std::vector<LineNumber> y) {
+bool GameRules::checkFinish(std::vector<LineNumber> x, std::vector<LineNumber> y) {
     merger_vector(x);
     merger_vector(y);
     if (x.size() != y.size()) {
@@ -169,7 +169,7 @@ bool GameFunction::checkFinish(std::vector<LineNumber> x, std::vector<LineNumber
     return true;
 }
 
-std::vector<Point2f> GameFunction::getPointList(Point2f a, Point2f b, Point2f c, int n) {
+std::vector<Point2f> GameRules::getPointList(Point2f a, Point2f b, Point2f c, int n) {
     const float theta = angleToXAxis(b - a);
     const Point2f turnedB = rotateAbout(b, a, theta);
     const Point2f turnedC = rotateAbout(c, a, theta);
@@ -186,7 +186,7 @@ std::vector<Point2f> GameFunction::getPointList(Point2f a, Point2f b, Point2f c,
     return out;
 }
 
-bool GameFunction::checkPoint(Point2f a, Point2f b, Point2f p, float ratio) {
+bool GameRules::checkPoint(Point2f a, Point2f b, Point2f p, float ratio) {
     const float theta = angleToXAxis(b - a);
     const Point2f turnedB = rotateAbout(b, a, theta);
     const Point2f turnedP = rotateAbout(p, a, theta);
@@ -199,11 +199,11 @@ bool GameFunction::checkPoint(Point2f a, Point2f b, Point2f p, float ratio) {
     return turnedP.x - turnedB.x <= -ratio * length;
 }
 
-Point2f GameFunction::getSymmetryPoint(Point2f p, float y0) {
+Point2f GameRules::getSymmetryPoint(Point2f p, float y0) {
     return {p.x, p.y - 2.0f * (p.y - y0)};
 }
 
-RectF GameFunction::makeRect(Point2f a, Point2f b, Point2f c) {
+RectF GameRules::makeRect(Point2f a, Point2f b, Point2f c) {
     std::array<Point2f, 3> points{a, b, c};
     std::sort(points.begin(), points.end(), PointSort_x);
     const float minX = points[0].x;
@@ -214,7 +214,7 @@ RectF GameFunction::makeRect(Point2f a, Point2f b, Point2f c) {
     return {{minX, minY}, maxX - minX, maxY - minY};
 }
 
-RectF GameFunction::unionRect(std::span<const RectF> rects) {
+RectF GameRules::unionRect(std::span<const RectF> rects) {
     if (rects.empty()) {
         return {};
     }

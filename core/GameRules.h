@@ -17,11 +17,13 @@ struct LineSpriteTransform {
 
 // The board's reusable pure operations. Positions are board-box coordinates; lists of lines
 // are given as LinePoint (pos1 -> start, pos2 -> end) or BoardLine, in the board's list order,
-// so the indexes returned are indexes of the caller's list. The sprite-making helpers build on
-// these (lineTransform, makeRect, unionRect).
-class GameFunction {
+// so the indexes returned are indexes of the caller's list. The game's board layer derives its
+// GameFunction from this class and adds the helpers that make sprites (core/board/
+// GameFunction.h); they build on lineTransform, makeRect and unionRect. Code without the engine
+// (tools, the rules' tests) reaches these under the same name through core/GameFunction.h.
+class GameRules {
 public:
-    GameFunction() = delete;
+    GameRules() = delete;
 
     static constexpr float kLineArtLength = 172.0f;      // length of the line art, design units
     static constexpr float kTouchLineMaxDis = 70.0f;     // grab distance from a line's middle part

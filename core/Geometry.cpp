@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/GameFunction.h"
+#include "core/GameRules.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ bool PointSort_y(Point2f p, Point2f q) {
 namespace {
 
 bool mergesWith(LineNumber p, LineNumber q) {
-    return GameFunction::checkInLine(p.num1, p.num2, q.num1) &&
-           GameFunction::checkInLine(p.num1, p.num2, q.num2) &&
+    return GameRules::checkInLine(p.num1, p.num2, q.num1) &&
+           GameRules::checkInLine(p.num1, p.num2, q.num2) &&
            std::max(p.num1, p.num2) >= std::min(q.num1, q.num2) &&
            std::max(q.num1, q.num2) >= std::min(p.num1, p.num2);
 }

@@ -1,0 +1,117 @@
+#include "core/board/GameFunction.h"
+
+#include "core/board/MyLine.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+// Tag of a line piece of a vibrating band: its shadow is drawn a little shorter.
+constexpr int kBandPieceTag = 8;
+constexpr int kLineShadowTag = 10;
+constexpr int kPointShadowTag = 11;
+constexpr uint8_t kShadowOpacity = 50;
+
+std::vector<LinePoint> segmentsOf(std::span<MyLine* const> lines) {
+    std::vector<LinePoint> segments;
+    segments.reserve(lines.size());
+    for (const MyLine* line : lines) {
+        segments.push_back(line->getSegment());
+    }
+    return segments;
+}
+
+}  // namespace
+
+MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
+                               engine::Vec2 p2) {
+    auto line = MyLine::createWithSpriteFrameName(frame);
+    if (!line) {
+        return nullptr;
+    }
+    const LineSpriteTransform placed = lineTransform(toPoint(p1), toPoint(p2));
+    line->setPosition(toVec(placed.position));
+    line->setRotation(placed.rotation);
+    line->setScale(placed.scaleX, 1.0f);
+    return parent->addChild(std::move(line), z);
+}
+
+int GameFunction::checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> lines) {
+    const std::vector<LinePoint> segments = segmentsOf(lines);
+    return GameRules::checkTouchInLine(toPoint(t), segments);
+}
+
+int GameFunction::checkOnePointMakeLine(engine::Vec2 p, std::span<MyLine* const> lines) {
+    const std::vector<LinePoint> segments = segmentsOf(lines);
+    return GameRules::checkOnePointMakeLine(toPoint(p), segments);
+}
+
+std::vector<engine::Vec2> GameFunction::checkLineRight(const LinePoint& l1, const LinePoint& l2,
+                                                       std::span<MyLine* const> lines, int skip) {
+    const std::vector<LinePoint> segments = segmentsOf(lines);
+    const std::vector<Point2f> found = GameRules::checkLineRight(l1, l2, segments, skip);
+    std::vector<engine::Vec2> out;
+    out.reserve(found.size());
+    for (Point2f p : found) {
+        out.push_back(toVec(p));
+    }
+    return out;
+}
+
+std::vector<LineNumber> GameFunction::checkPointsMakeLine(std::span<engine::Sprite* const> points,
+                                                          std::span<const int> candidates,
+                                                          const MyLine& line) {
+    std::vector<Point2f> positions;
+    positions.reserve(points.size());
+    for (const engine::Sprite* point : points) {
+        positions.push_back(toPoint(point->getPosition()));
+    }
+    const BoardLine board{line.getNum1(), line.getNum2(), toPoint(line.getV1()),
+                          toPoint(line.getV2())};
+    return GameRules::checkPointsMakeLine(positions, candidates, board);
+}
+
+void GameFunction::makeLineShadow(engine::Sprite* line) {
+    auto shadow = engine::Sprite::createWithSpriteFrame(line->getSpriteFrame());
+    if (!shadow) {
+        return;
+    }
+    shadow->setAnchorPoint(line->getAnchorPoint());
+    shadow->setPosition(line->getPositionX(), line->getPositionY() - 10.0f);
+    if (line->getTag() == kBandPieceTag) {
+        shadow->setScale(
+            static_cast<float>(static_cast<double>(line->getScaleX()) * 0.9580952380952381),
+            line->getScaleY());
+    } else {
+        shadow->setScale(line->getScaleX(), line->getScaleY());
+    }
+    shadow->setRotation(line->getRotation());
+    shadow->setOpacity(kShadowOpacity);
+    shadow->setColor(engine::Color3B::black());
+    shadow->setTag(kLineShadowTag);
+    line->getParent()->addChild(std::move(shadow), line->getLocalZOrder() - 1);
+}
+
+void GameFunction::makePointShadow(engine::Sprite* point) {
+    auto shadow = engine::Sprite::createWithSpriteFrame(point->getSpriteFrame());
+    if (!shadow) {
+        return;
+    }
+    shadow->setPosition(point->getPositionX(), point->getPositionY() - 12.0f);
+    shadow->setScale(static_cast<float>(static_cast<double>(point->getScale()) * 1.02));
+    shadow->setOpacity(kShadowOpacity);
+    shadow->setColor(engine::Color3B::black());
+    shadow->setTag(kPointShadowTag);
+    point->getParent()->addChild(std::move(shadow), point->getLocalZOrder() - 2);
+}
+
+engine::Rect GameFunction::mergeRect(const engine::Node* node) {
+    const auto& children = node->getChildren();
+    if (children.empty()) {
+        return {};
+    }
+    engine::Rect merged = children.front()->getBoundingBox();
+    for (const auto& child : children) {
+        merged = merged.unionWith(child->getBoundingBox());
+    }
+    return merged;
+}

@@ -1,0 +1,296 @@
+// The rubber band: a three-body Box2D chain pinned at the line's ends, the touch body on a mouse
+// joint that carries the marker, and the board's per-frame step that drives them.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+
+#include "app/AssetCatalog.h"
+#include "app/C.h"
+#include "core/BoardPoints.h"
+#include "core/board/GameFunction.h"
+#include "core/board/MyGame.h"
+#include "core/board/MyLine.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ScaleActions.h"
+#include "ingame/GamingLayer.h"
+
+namespace {
+
+constexpr float kPtmRatio = 30.0f;     // design units per physics metre
+constexpr float kStep = 1.0f / 60.0f;  // one world step per frame
+constexpr int kIterations = 10;        // velocity and position iterations
+constexpr int kBandPieceTag = 8;
+constexpr float kBandFrequency = 8.0f;  // Hz, between neighbouring band bodies
+constexpr float kBandDampingRatio = 0.1f;
+constexpr float kMouseFrequency = 5.0f;  // Hz, pulling the touch body
+constexpr float kMouseDampingRatio = 0.7f;
+
+b2Vec2 toMetres(engine::Vec2 v) {
+    return {v.x / kPtmRatio, v.y / kPtmRatio};
+}
+engine::Vec2 toUnits(b2Vec2 v) {
+    return {v.x * kPtmRatio, v.y * kPtmRatio};
+}
+
+// The zero-radius circle every band and touch body carries.
+void addPointFixture(b2Body* body) {
+    b2CircleShape circle;
+    circle.m_radius = 0.0f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 0.0f;
+    fixture.friction = 0.2f;
+    fixture.restitution = 0.0f;
+    fixture.isSensor = false;
+    fixture.filter.categoryBits = 1;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = 0;
+    body->CreateFixture(&fixture);
+}
+
+}  // namespace
+
+void MyGame::destroyTouchBody() {
+    if (mouseJoint) world->DestroyJoint(mouseJoint);
+    mouseJoint = nullptr;
+    if (touchBody) world->DestroyBody(touchBody);
+    touchBody = nullptr;
+    if (groundBody) world->DestroyBody(groundBody);
+    groundBody = nullptr;
+}
+
+void MyGame::destroyBand() {
+    removeSprites(bandLines);
+    removeSprites(bandLines2);
+    for (b2DistanceJoint* joint : bandJoints) world->DestroyJoint(joint);
+    bandJoints.clear();
+    for (b2Body* body : bandBodies) world->DestroyBody(body);
+    bandBodies.clear();
+    // A band's touch body goes with it (a grab cut short by a switch, an undo or a finish).
+    destroyTouchBody();
+    for (engine::Sprite** marker : {&touchMarker, &touchMarker2}) {
+        if (*marker) (*marker)->removeFromParent();
+        *marker = nullptr;
+    }
+    removeDragLines();
+    removeWrongFlags();
+}
+
+void MyGame::createPhysicalLine(engine::Vec2 p1, engine::Vec2 p2) {
+    bandBodyCount = 3;
+    middleRatio = 0.45f;
+    arcSegments = 10;
+    if (lastTouchLineIndex != -1) {
+        if (lastTouchLineIndex < static_cast<int>(lineSprites.size()))
+            lineSprites[lastTouchLineIndex]->setOpacity(255);
+        if (mode == 2 && lastTouchLineIndex < static_cast<int>(lineSprites2.size()))
+            lineSprites2[lastTouchLineIndex]->setOpacity(255);
+    }
+    removeSprites(bandLines);
+    removeSprites(bandLines2);
+    for (b2DistanceJoint* joint : bandJoints) world->DestroyJoint(joint);
+    bandJoints.clear();
+    for (b2Body* body : bandBodies) world->DestroyBody(body);
+    bandBodies.clear();
+
+    isReleased = false;
+    isBackToMiddle = false;
+    bandStart = p1;
+    bandEnd = p2;
+    for (int i = 0; i < bandBodyCount; ++i) {
+        b2BodyDef def;
+        const bool fixed = i == 0 || i == bandBodyCount - 1;
+        def.type = fixed ? b2_staticBody : b2_dynamicBody;
+        const float t = static_cast<float>(i) / static_cast<float>(bandBodyCount - 1);
+        def.position = toMetres(p1 + (p2 - p1) * t);
+        def.linearDamping = 5.0f;
+        def.angularDamping = 0.0f;
+        def.allowSleep = true;
+        def.awake = true;
+        def.fixedRotation = false;
+        def.bullet = false;
+        def.enabled = true;
+        def.gravityScale = 1.0f;
+        b2Body* body = world->CreateBody(&def);
+        addPointFixture(body);
+        bandBodies.push_back(body);
+    }
+    for (int i = 0; i + 1 < bandBodyCount; ++i) {
+        b2DistanceJointDef def;
+        b2Body* a = bandBodies[i];
+        b2Body* b = bandBodies[i + 1];
+        def.Initialize(a, b, a->GetPosition(), b->GetPosition());
+        def.collideConnected = false;
+        b2LinearStiffness(def.stiffness, def.damping, kBandFrequency, kBandDampingRatio, a, b);
+        def.length = def.length - 0.5f;
+        bandRestLength = def.length;
+        bandJoints.push_back(static_cast<b2DistanceJoint*>(world->CreateJoint(&def)));
+    }
+}
+
+void MyGame::createBodyAndJoint(engine::Vec2 location) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = toMetres(location);
+    def.linearDamping = 0.0f;
+    def.angularDamping = 0.0f;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(touchMarker);
+    touchBody = world->CreateBody(&def);
+    addPointFixture(touchBody);
+
+    b2BodyDef groundDef;
+    groundBody = world->CreateBody(&groundDef);
+
+    b2MouseJointDef joint;
+    joint.bodyA = groundBody;
+    joint.bodyB = touchBody;
+    joint.target = touchBody->GetPosition();
+    joint.maxForce = 900.0f * touchBody->GetMass();
+    joint.collideConnected = false;
+    b2LinearStiffness(joint.stiffness, joint.damping, kMouseFrequency, kMouseDampingRatio,
+                      groundBody, touchBody);
+    mouseJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&joint));
+}
+
+void MyGame::tickHintTimer() {
+    if (!isPlayTime || !canRemindHint) return;
+    const engine::Clock& clock = engine::Director::getInstance().getClock();
+    const engine::TimeOfDay now = clock.timeOfDay();
+    const std::int64_t delta = now.seconds * 1000 + now.microseconds / 1000 -
+                               lastTickTime.microseconds / 1000 - lastTickTime.seconds * 1000;
+    if (delta <= 999) {
+        playTime += static_cast<int>(delta);
+        if (playTime / 1000 > C::kHintRemindTime) {
+            gamingLayer->openHintButtonRemind();
+            playTime = 0;
+        }
+    }
+    lastTickTime = clock.timeOfDay();
+}
+
+void MyGame::update(float) {
+    tickHintTimer();
+    if (isTouching && !bandBodies.empty()) {
+        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+            if (body->GetType() != b2_dynamicBody) continue;
+            body->SetAwake(true);
+            body->ApplyForceToCenter({0.0f, 10.0f * body->GetMass()}, true);
+        }
+        if (isReleased) {
+            for (std::size_t i = 0; i < bandJoints.size(); ++i) {
+                const float d =
+                    (bandBodies[i + 1]->GetPosition() - bandBodies[i]->GetPosition()).Length();
+                bandJoints[i]->SetLength(d < bandRestLength ? d : bandRestLength);
+            }
+        }
+        world->Step(kStep, kIterations, kIterations);
+        const int middle = (bandBodyCount + 1) / 2 - 1;
+        const engine::Vec2 m = toUnits(bandBodies[middle]->GetPosition());
+        if (isReleased && !isBackToMiddle &&
+            GameFunction::checkPoint(GameFunction::toPoint(bandStart),
+                                     GameFunction::toPoint(bandEnd), GameFunction::toPoint(m),
+                                     middleRatio)) {
+            isBackToMiddle = true;
+        }
+        if (isReleased) {
+            drawBand();
+        } else {
+            updateDrag();
+        }
+    }
+    makeNowLineShadow();
+    makeNowPointShadow();
+}
+
+void MyGame::drawBand() {
+    const int middle = (bandBodyCount + 1) / 2 - 1;
+    const engine::Vec2 m = toUnits(bandBodies[middle]->GetPosition());
+    const engine::Vec2 s = toUnits(bandBodies.front()->GetPosition());
+    const engine::Vec2 e = toUnits(bandBodies.back()->GetPosition());
+    removeSprites(bandLines);
+    removeSprites(bandLines2);
+    const float y0 = middleRowY();
+    auto mirror = [y0](engine::Vec2 p) {
+        return GameFunction::toVec(GameFunction::getSymmetryPoint(GameFunction::toPoint(p), y0));
+    };
+    auto piece = [this](std::vector<MyLine*>& list, int z, const std::string& frame,
+                        engine::Vec2 from, engine::Vec2 to, bool arc) {
+        MyLine* line = GameFunction::makeLine(gameBox, z, frame, from, to);
+        if (!line) return;
+        if (arc) {
+            line->setScaleX(static_cast<float>(static_cast<double>(line->getScaleX()) * 1.05));
+            line->setTag(kBandPieceTag);
+        }
+        list.push_back(line);
+    };
+    if (!isBackToMiddle) {
+        piece(bandLines, 8, lineFrame, m, s, false);
+        piece(bandLines, 8, lineFrame, m, e, false);
+        if (mode == 2) {
+            piece(bandLines2, 3, lineFrame2, mirror(m), mirror(s), false);
+            piece(bandLines2, 3, lineFrame2, mirror(m), mirror(e), false);
+        }
+        return;
+    }
+    const std::vector<Point2f> arc = GameFunction::getPointList(
+        GameFunction::toPoint(s), GameFunction::toPoint(e), GameFunction::toPoint(m), arcSegments);
+    for (std::size_t i = 0; i + 1 < arc.size(); ++i) {
+        const engine::Vec2 from = GameFunction::toVec(arc[i]);
+        const engine::Vec2 to = GameFunction::toVec(arc[i + 1]);
+        piece(bandLines, 8, lineFrame, from, to, true);
+        if (mode == 2) piece(bandLines2, 3, lineFrame2, mirror(from), mirror(to), true);
+    }
+}
+
+void MyGame::updateDrag() {
+    if (!touchBody || !touchMarker || touchLineIndex < 0) return;
+    const engine::Vec2 at = toUnits(touchBody->GetPosition());
+    touchMarker->setPosition(at);
+    const MyLine* line = lineSprites[touchLineIndex];
+    if (dragLine1 && dragLine2) {
+        dragLine1->removeFromParent();
+        dragLine2->removeFromParent();
+        dragLine1 = dragLine2 = nullptr;
+    }
+    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV1());
+    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV2());
+    if (mode == 2 && touchMarker2) {
+        const engine::Vec2 mirrored{at.x, 2.0f * middleRowY() - at.y};
+        touchMarker2->setPosition(mirrored);
+        const MyLine* mirror = lineSprites2[touchLineIndex];
+        for (MyLine** l : {&dragLine1b, &dragLine2b}) {
+            if (*l) (*l)->removeFromParent();
+            *l = nullptr;
+        }
+        dragLine1b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV1());
+        dragLine2b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV2());
+    }
+
+    bool near = false;
+    for (int i = 0; i < kPointCount; ++i) {
+        const engine::Vec2 point = pointPosition(i);
+        if (at.distance(point) > C::getCheckRightMaxDis()) continue;
+        near = true;
+        // Staying on the same point keeps its flags; arriving on another recomputes them.
+        if (flagPointIndex == i) continue;
+        flagPointIndex = i;
+        removeWrongFlags();
+        const LinePoint l1{GameFunction::toPoint(point), GameFunction::toPoint(line->getV1())};
+        const LinePoint l2{GameFunction::toPoint(point), GameFunction::toPoint(line->getV2())};
+        for (engine::Vec2 problem :
+             GameFunction::checkLineRight(l1, l2, lineSprites, touchLineIndex)) {
+            auto flag = engine::Sprite::createWithSpriteFrameName("wrong_flag.png");
+            if (!flag) continue;
+            flag->setPosition(problem);
+            flag->setScale(0.1f);
+            flag->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(0.2f, 1.0f)));
+            wrongFlags.push_back(gameBox->addChild(std::move(flag), 13));
+        }
+    }
+    if (!near) {
+        flagPointIndex = -1;
+        removeWrongFlags();
+    }
+}

@@ -1,0 +1,263 @@
+#include "ingame/GamingLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/AssetCatalog.h"
+#include "app/C.h"
+#include "core/board/MyGame.h"
+#include "engine/EventLog.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/actions/Sequence.h"
+#include "ingame/HudButton.h"
+#include "ingame/LevelExits.h"
+#include "state/GameData.h"
+
+GamingLayer* GamingLayer::gaming_layer = nullptr;
+
+namespace {
+
+constexpr int kGridPointTag = 9;
+const engine::Color4B kCoinColor{230, 182, 76, 255};
+
+}  // namespace
+
+std::shared_ptr<GamingLayer> GamingLayer::create() {
+    auto layer = std::make_shared<GamingLayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+GamingLayer::GamingLayer() {
+    const engine::Size size = C::getSize();
+    buttonY = 0.08f * size.height;
+    firstButtonX = 0.3f * size.width;
+    buttonGap = 0.5f * size.width - 0.3f * size.width;
+    gameBoxY = 0.43f * size.height;
+    goalBoxY = 0.825f * size.height;
+    titleY = 0.94f * size.height;
+}
+
+GamingLayer::~GamingLayer() {
+    if (gaming_layer == this) gaming_layer = nullptr;
+}
+
+bool GamingLayer::init() {
+    gaming_layer = this;
+    boxNumber = 1;
+    const engine::Size size = C::getSize();
+    spareBoxPosition = {2.0f * size.width, 0.43f * size.height};
+    buildLayout();
+    if (!gameBox1 || !gameBox2 || !goalBox) return false;
+    buildGrids();
+    initAction();
+    updateInformation();
+    return true;
+}
+
+void GamingLayer::buildLayout() {
+    const engine::Size size = C::getSize();
+    const int mode = GameData::getMode();
+    const int modeIndex = mode >= 1 && mode <= 3 ? mode - 1 : 0;
+    if (auto background = engine::Sprite::create(AssetCatalog::kBackgrounds[modeIndex])) {
+        background->setPosition(0.5f * size.width, 0.5f * size.height);
+        C::fitBackground(background.get());
+        addChild(std::move(background), 0);
+    }
+
+    backButton = addChild(HudButton::create("back_button_a.png", "back_button_b.png"), 0);
+    retryButton = addChild(HudButton::create("retry_button_a.png", "retry_button_b.png"), 0);
+    hintButton = addChild(
+        HudButton::create("hint_button_a.png", "hint_button_b.png", "hint_button_unable.png"), 0);
+    if (backButton) backButton->setHandler([this] { onBackTouch(); });
+    if (retryButton) retryButton->setHandler([this] { onRetryTouch(); });
+    if (hintButton) hintButton->setHandler([this] { onHintTouch(); });
+
+    goalBox = addChild(engine::Sprite::create(AssetCatalog::kGoalBox), 1);
+    if (goalBox) goalBox->setCascadeOpacityEnabled(true);
+
+    titleBar = addChild(engine::Sprite::createWithSpriteFrameName("title.png"), 3);
+    if (titleBar) {
+        const engine::Size t = titleBar->getContentSize();
+        setButton = titleBar->addChild(HudButton::create("set_button.png", "set_button.png"));
+        if (setButton) {
+            setButton->setPosition(0.9f * t.width, 0.5f * t.height);
+            setButton->setCascadeOpacityEnabled(true);
+            setButton->setHandler([this] { onSetTouch(); });
+            const engine::Size s = setButton->getContentSize();
+            const float ys[3] = {0.635f, 0.5f, 0.365f};
+            engine::Sprite** bars[3] = {&setBar1, &setBar2, &setBar3};
+            for (int i = 0; i < 3; ++i) {
+                *bars[i] = setButton->addChild(
+                    engine::Sprite::createWithSpriteFrameName("set_btn_bar.png"));
+                if (*bars[i]) (*bars[i])->setPosition(0.5f * s.width, ys[i] * s.height);
+            }
+        }
+        levelLabel = titleBar->addChild(engine::Label::createWithTTF(" ", AssetCatalog::kFont, 38));
+        if (levelLabel) {
+            levelLabel->setPosition(0.5f * t.width, 0.67f * t.height);
+            levelLabel->setTextColor({255, 255, 255, 255});
+            levelLabel->enableOutline({255, 255, 255, 255}, 1);
+        }
+        coinIcon = titleBar->addChild(engine::Sprite::createWithSpriteFrameName("coin.png"));
+        if (coinIcon) coinIcon->setPosition(0.07f * t.width, 0.5f * t.height);
+        coinLabel = titleBar->addChild(engine::Label::createWithTTF(" ", AssetCatalog::kFont, 40));
+        if (coinLabel) {
+            coinLabel->setPosition(0.165f * t.width, 0.5f * t.height);
+            coinLabel->setTextColor(kCoinColor);
+            coinLabel->enableOutline(kCoinColor, 2);
+        }
+    }
+
+    gameBox1 = addChild(engine::Sprite::create(AssetCatalog::kCard), 4);
+    gameBox2 = addChild(engine::Sprite::create(AssetCatalog::kCard), 4);
+    if (gameBox2) gameBox2->setPosition(spareBoxPosition);
+}
+
+void GamingLayer::buildGrids() {
+    const int n = C::kN;
+    const engine::Size card = gameBox1->getContentSize();
+    const float cw = card.width;
+    const float ch = card.height;
+    const float margin = 0.14f * cw;
+    const float step = (0.5f * cw - 0.14f * cw) * 0.5f;
+    const float top = 0.86f * cw + (ch - cw);
+    const engine::Size goal = goalBox->getContentSize();
+    const float goalX = static_cast<float>(0.15 * static_cast<double>(goal.width));
+    const float goalY = static_cast<float>(0.85 * static_cast<double>(goal.height));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const engine::Vec2 at{margin + step * static_cast<float>(j),
+                                  top - step * static_cast<float>(i)};
+            for (auto [box, list] :
+                 {std::pair{gameBox1, &pointVector1}, std::pair{gameBox2, &pointVector2}}) {
+                auto point = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kPointInit);
+                if (!point) point = engine::Sprite::create();
+                point->setPosition(at);
+                point->setScale(1.0f);
+                list->push_back(box->addChild(std::move(point), 1, kGridPointTag));
+            }
+            goalPointVector.push_back(
+                {goalX + 75.0f * static_cast<float>(j), goalY - 75.0f * static_cast<float>(i)});
+        }
+    }
+}
+
+void GamingLayer::initAction() {
+    const engine::Size size = C::getSize();
+    const float xs[3] = {firstButtonX, firstButtonX + buttonGap,
+                         (buttonGap + buttonGap) + firstButtonX};
+    HudButton* buttons[3] = {backButton, retryButton, hintButton};
+    for (int i = 0; i < 3; ++i) {
+        if (!buttons[i]) continue;
+        buttons[i]->setPosition(xs[i], buttonY - 0.5f * size.height);
+        if (GameData::getLevel() == 1) continue;
+        buttons[i]->runAction(
+            engine::Sequence::create(engine::DelayTime::create(1.4f),
+                                     engine::EaseExponentialOut::create(engine::MoveBy::create(
+                                         0.8f, {0.0f, 0.5f * size.height}))));
+    }
+    for (auto [node, y] : {std::pair<engine::Node*, float>{goalBox, goalBoxY},
+                           std::pair<engine::Node*, float>{titleBar, titleY}}) {
+        if (!node) continue;
+        node->setPosition(0.5f * size.width, y + 0.5f * size.height);
+        node->runAction(
+            engine::Sequence::create(engine::DelayTime::create(1.2f),
+                                     engine::EaseExponentialOut::create(engine::MoveBy::create(
+                                         0.8f, {0.0f, -0.5f * size.height}))));
+    }
+    gameBox1->setPosition(2.0f * size.width, gameBoxY);
+    gameBox1->runAction(
+        engine::EaseInOut::create(engine::MoveBy::create(1.5f, {-1.5f * size.width, 0.0f}), 3.5f));
+}
+
+void GamingLayer::updateInformation() {
+    char text[128];
+    if (levelLabel) {
+        std::snprintf(text, sizeof text, "%s %d", C::getStringFromDictionary("level").c_str(),
+                      GameData::getLevel());
+        levelLabel->setString(text);
+    }
+    if (coinLabel) {
+        coinLabel->stopAllActions();
+        std::snprintf(text, sizeof text, "%d", GameData::getGold());
+        coinLabel->setString(text);
+    }
+}
+
+void GamingLayer::setButtonEnabled(bool enabled) {
+    for (HudButton* button : {setButton, backButton, retryButton, hintButton}) {
+        if (button) button->setTouchEnabled(enabled);
+    }
+}
+
+void GamingLayer::setHintButtonEnabled(bool enabled) {
+    if (hintButton) hintButton->setEnabled(enabled);
+}
+
+void GamingLayer::inSetingStatus(bool open) {
+    if (setButton) setButton->setOpacity(open ? 0 : 255);
+}
+
+engine::Vec2 GamingLayer::getHintButtonPosition() const {
+    return {firstButtonX + (buttonGap + buttonGap), buttonY};
+}
+
+engine::Vec2 GamingLayer::getCoinPos() const {
+    return titleBar && coinIcon ? titleBar->convertToWorldSpace(coinIcon->getPosition())
+                                : engine::Vec2{};
+}
+
+engine::Vec2 GamingLayer::getCoinLabelPos() const {
+    return titleBar && coinLabel ? titleBar->convertToWorldSpace(coinLabel->getPosition())
+                                 : engine::Vec2{};
+}
+
+engine::Node* GamingLayer::board() const {
+    return getParent();
+}
+
+void GamingLayer::onBackTouch() {
+    if (MyGame* game = MyGame::sharedGame()) game->GameBack();
+}
+
+void GamingLayer::onRetryTouch() {
+    if (MyGame* game = MyGame::sharedGame()) game->GameRestart();
+}
+
+void GamingLayer::onHintTouch() {
+    MyGame* game = MyGame::sharedGame();
+    if (!game) return;
+    game->setCanRemindHint(false);
+    closeHintButtonRemind();
+    if (game->getHelpStep() == 1) game->removeTutorials();
+    if (!LevelExits::hintOverlay) {
+        engine::EventLog::emit("open GameHintLayer");
+        return;
+    }
+    inSetingStatus(true);
+    const engine::Vec2 setPos = titleBar && setButton
+                                    ? titleBar->convertToWorldSpace(setButton->getPosition())
+                                    : engine::Vec2{};
+    addChild(LevelExits::hintOverlay(getCoinPos(), getCoinLabelPos(), setPos, this), 5);
+}
+
+void GamingLayer::onSetTouch() {
+    MyGame* game = MyGame::sharedGame();
+    if (game) game->setIsPlayTime(false);
+    closeHintButtonRemind();
+    if (!LevelExits::settingsOverlay) {
+        engine::EventLog::emit("open GameSetLayer");
+        if (game) game->setIsPlayTime(true);
+        return;
+    }
+    inSetingStatus(true);
+    const engine::Vec2 setPos = titleBar && setButton
+                                    ? titleBar->convertToWorldSpace(setButton->getPosition())
+                                    : engine::Vec2{};
+    addChild(LevelExits::settingsOverlay(setPos, this), 5);
+}

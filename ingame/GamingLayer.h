@@ -1,0 +1,125 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Layer.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Label;
+class Node;
+class Sprite;
+}  // namespace engine
+class HudButton;
+
+// The level scene's heads-up layer: background, title bar (level, coins, settings), goal box,
+// the two game boxes with their 5 x 5 point grids, and the undo, retry and hint buttons. It
+// also pays coins, shows the finish box, and turns the board to the next level. One at a time;
+// sharedLayer() names it. The board creates it and adds it to itself at z-order 2.
+class GamingLayer : public engine::Layer {
+public:
+    static std::shared_ptr<GamingLayer> create();
+    static GamingLayer* sharedLayer() { return gaming_layer; }
+
+    GamingLayer();
+    ~GamingLayer() override;
+
+    engine::Sprite* getGameBox() const { return boxNumber == 1 ? gameBox1 : gameBox2; }
+    engine::Sprite* getGoalBox() const { return goalBox; }
+    std::vector<engine::Sprite*> getPointVector() const {
+        return boxNumber == 1 ? pointVector1 : pointVector2;
+    }
+    std::vector<engine::Vec2> getGoalPointVector() const { return goalPointVector; }
+    int getBoxNumber() const { return boxNumber; }
+    void changeNumber() { boxNumber = boxNumber == 1 ? 2 : 1; }
+    void updateInformation();
+    void initAction();
+    void setButtonEnabled(bool enabled);
+    void setHintButtonEnabled(bool enabled);
+    void inSetingStatus(bool open);
+    engine::Vec2 getHintButtonPosition() const;
+    engine::Vec2 getCoinPos() const;
+    engine::Vec2 getCoinLabelPos() const;
+
+    // Coins.
+    void costCoin(int amount);
+    void addCoin(int amount);
+    void coinFly();
+    void firstShareSuccess();
+
+    // Finish box.
+    void showFinishBox();
+    void printFinishBox();
+    void hideFinishBox();
+    engine::Sprite* getFinishBox() const { return finishBox; }
+    int getFinishGold() const { return finishGold; }
+
+    // Hint button.
+    void openHintButtonRemind();
+    void closeHintButtonRemind();
+    void addHintButton(engine::Node* parent);
+
+    // Between levels.
+    void changeBox();
+    void showModeHelpBox();
+    void hideModeHelpBox(bool ok);
+
+    // The buttons, for the runner and the tests.
+    HudButton* getBackButton() const { return backButton; }
+    HudButton* getRetryButton() const { return retryButton; }
+    HudButton* getHintButton() const { return hintButton; }
+    HudButton* getSetButton() const { return setButton; }
+    HudButton* getShareButton() const { return shareButton; }
+    HudButton* getContinueButton() const { return continueButton; }
+    engine::Label* getLevelLabel() const { return levelLabel; }
+    engine::Label* getCoinLabel() const { return coinLabel; }
+
+private:
+    bool init();
+    void buildLayout();
+    void buildGrids();
+    void onBackTouch();
+    void onRetryTouch();
+    void onHintTouch();
+    void onSetTouch();
+    void onShareTouch();
+    void onContinueTouch();
+    void onOkTouch() { hideModeHelpBox(true); }
+    void onNoTouch() { hideModeHelpBox(false); }
+    engine::Node* board() const;
+
+    static GamingLayer* gaming_layer;  // the most recently set-up HUD
+
+    int boxNumber = 1;                    // current game box: 1 or 2
+    engine::Vec2 spareBoxPosition;        // where the idle box waits: (2W, 0.43H)
+    HudButton* setButton = nullptr;       // settings, on the title bar
+    HudButton* backButton = nullptr;      // undo
+    HudButton* retryButton = nullptr;     // restart
+    HudButton* hintButton = nullptr;      // hint
+    HudButton* shareButton = nullptr;     // the finish box's share button
+    HudButton* continueButton = nullptr;  // the finish box's continue button
+    engine::Sprite* goalBox = nullptr;    // the goal box
+    engine::Sprite* gameBox1 = nullptr;   // the two cards
+    engine::Sprite* gameBox2 = nullptr;
+    engine::Sprite* finishBox = nullptr;    // while it exists
+    engine::Sprite* modeHelpBox = nullptr;  // while it exists
+    engine::Sprite* titleBar = nullptr;     // the title bar
+    engine::Sprite* setBar1 = nullptr;      // bars on the settings button
+    engine::Sprite* setBar2 = nullptr;
+    engine::Sprite* setBar3 = nullptr;
+    engine::Sprite* coinIcon = nullptr;         // coin icon in the title bar
+    engine::Label* levelLabel = nullptr;        // level name and number
+    engine::Label* coinLabel = nullptr;         // coin count
+    engine::Label* finishCoinLabel = nullptr;   // amount in the finish box
+    std::vector<engine::Sprite*> pointVector1;  // points of game box 1, grid order
+    std::vector<engine::Sprite*> pointVector2;  // points of game box 2
+    std::vector<engine::Vec2> goalPointVector;  // goal-grid positions in the goal box
+    float buttonY = 0;                          // 0.08H
+    float firstButtonX = 0;                     // 0.3W
+    float buttonGap = 0;                        // 0.2W
+    float gameBoxY = 0;                         // 0.43H
+    float goalBoxY = 0;                         // 0.825H
+    float titleY = 0;                           // 0.94H
+    int finishGold = 0;                         // coins paid by the current finish box
+};
