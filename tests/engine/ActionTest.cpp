@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct TimingCase {
     std::function<std::shared_ptr<Action>()> make;  // the action
     int frames;                                     // frames until it is done
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ActionTiming : public ActionTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -114,6 +119,10 @@ struct EaseCase {
     float t;          // input progress
     float expected;   // eased progress
 };
+
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << "curve " << static_cast<int>(c.curve) << " at " << c.t;
+}
 
 class Easing : public ::testing::TestWithParam<EaseCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +192,10 @@ struct FrameCase {
     float height;        // window pixels down
     float visibleWidth;  // design units across
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class DirectorFrameSize : public DirectorTest, public ::testing::WithParamInterface<FrameCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct TransformCase {
     Vec2 local;         // a point in node space
     Vec2 expected;      // the same point in parent space
 };
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NodeTransform : public ::testing::TestWithParam<TransformCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -34,6 +35,10 @@ struct TimerCase {
     float delay;                // seconds before the first
     std::vector<int> expected;  // frames with a call, within the first 40
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SchedulerTiming : public SchedulerTest, public ::testing::WithParamInterface<TimerCase> {};
 
