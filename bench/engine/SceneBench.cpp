@@ -56,7 +56,7 @@ void buildScene(Scene& scene) {
         node->setPosition(static_cast<float>(i % 40) * 25.0f, static_cast<float>(i / 40) * 35.0f);
         node->runAction(RepeatForever::create(mix(i)));
         if (i % 10 == 0) {
-            // A one-shot on top, like the game's feedback effects.
+            // A one-shot on top, as feedback effects add.
             node->runAction(Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.3f)));
         }
     }

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Calls a function; the usual last step of a sequence that hands control back to the game.
+// Calls a function; the usual last step of a sequence that hands control back to its owner.
 class CallFunc : public ActionInstant {
 public:
     static std::shared_ptr<CallFunc> create(std::function<void()> fn);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// A named event with optional data, raised by the game and delivered to listeners of the name.
+// A named event with optional data, delivered to the listeners of the name.
 class EventCustom : public Event {
 public:
     EventCustom(std::string_view name, void* userData)

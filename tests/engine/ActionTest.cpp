@@ -400,7 +400,7 @@ TEST_F(ActionTest, CallbackMayRunNewActionsOnItsOwnTarget) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-// A game-style interval action: derive, override update(t).
+// An interval action of the kind screens write: derive, override update(t).
 class CountTo : public ActionInterval {
 public:
     CountTo(float duration, int to, int* out) : ActionInterval(duration), to_(to), out_(out) {}

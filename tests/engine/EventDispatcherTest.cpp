@@ -239,12 +239,12 @@ TEST_F(EventTest, CustomEventReachesItsListenerWithData) {
     int value = 7;
     void* got = nullptr;
     int calls = 0;
-    dispatcher().addCustomEventListener("GameStartLayer", [&](EventCustom* e) {
+    dispatcher().addCustomEventListener("flown-off", [&](EventCustom* e) {
         ++calls;
         got = e->getUserData();
     });
     dispatcher().addCustomEventListener("other", [&](EventCustom*) { calls += 100; });
-    dispatcher().dispatchCustomEvent("GameStartLayer", &value);
+    dispatcher().dispatchCustomEvent("flown-off", &value);
     dispatcher().dispatchCustomEvent("nobody listens");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got, &value);
@@ -253,7 +253,7 @@ TEST_F(EventTest, CustomEventReachesItsListenerWithData) {
 TEST_F(EventTest, SelfRemovingCustomListenerGetsExactlyOne) {
     int calls = 0;
     EventListenerCustom* self = nullptr;
-    auto listener = EventListenerCustom::create("GameStartLayer", [&](EventCustom*) {
+    auto listener = EventListenerCustom::create("flown-off", [&](EventCustom*) {
         ++calls;
         dispatcher().removeEventListener(self);
     });
@@ -261,7 +261,7 @@ TEST_F(EventTest, SelfRemovingCustomListenerGetsExactlyOne) {
     dispatcher().addEventListenerWithFixedPriority(listener, 1);
     listener.reset();
     for (int i = 0; i < 3; ++i) {
-        dispatcher().dispatchCustomEvent("GameStartLayer");
+        dispatcher().dispatchCustomEvent("flown-off");
     }
     EXPECT_EQ(calls, 1);
 }
