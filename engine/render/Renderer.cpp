@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/render/CrossFadePainter.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
@@ -85,6 +86,7 @@ std::unique_ptr<Renderer> Renderer::create(GLView& view) {
     if (!renderer->init()) {
         return nullptr;
     }
+    installCrossFadePainter();
     return renderer;
 }
 
@@ -194,6 +196,10 @@ DesignSize Renderer::screenDesignSize() const {
 
 DesignSize Renderer::designSize() const {
     return targets_.back().design;
+}
+
+PixelSize Renderer::targetPixelSize() const {
+    return {targets_.back().pixelWidth, targets_.back().pixelHeight};
 }
 
 void Renderer::applyTarget(const TargetLevel& level) {

@@ -46,6 +46,8 @@ public:
     void setDesignHeight(float height);
     // Design area of the current target (the screen unless a render target is pushed).
     DesignSize designSize() const;
+    // Pixel size of the current target.
+    PixelSize targetPixelSize() const;
     // Design area the screen shows at its current drawable size.
     DesignSize screenDesignSize() const;
 

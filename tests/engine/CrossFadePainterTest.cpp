@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/TransitionCrossFade.h"
+#include "engine/render/CrossFadePainter.h"
+#include "support/HeadlessGL.h"
+
+namespace {
+
+using testsupport::pixelAt;
+
+std::shared_ptr<engine::Scene> flatScene(engine::Color4B color) {
+    auto scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(color, testsupport::HeadlessGL::kWidth,
+                                               testsupport::HeadlessGL::kHeight));
+    return scene;
+}
+
+TEST(CrossFadePainter, BlendsTheOutgoingSceneOverTheIncomingOneByProgress) {
+    TL_REQUIRE_GL(gl);
+    struct Case {
+        float elapsed;  // of a 1 s fade
+        int red;        // outgoing share
+        int green;      // incoming share
+    };
+    for (const Case c : {Case{0.0f, 255, 0}, Case{0.25f, 191, 64}, Case{0.5f, 128, 128}}) {
+        auto fade = engine::TransitionCrossFade::create(1.0f, flatScene({0, 255, 0, 255}));
+        fade->setOutScene(flatScene({255, 0, 0, 255}));
+        fade->onEnter();
+        fade->update(c.elapsed);
+        const auto p = pixelAt(gl->drawFrame(*fade), 32, 32);
+        EXPECT_NEAR(p.r, c.red, 2) << c.elapsed;
+        EXPECT_NEAR(p.g, c.green, 2) << c.elapsed;
+        // The scenes are drawn through render targets, never straight onto the screen.
+        EXPECT_EQ(gl->renderer().lastFrameStats().drawCalls, 4) << c.elapsed;
+        fade->complete();
+    }
+}
+
+}  // namespace
