@@ -271,6 +271,90 @@ TEST_F(AssetTree, TheFontHasAGlyphForEveryCharacterOfBothDictionaries) {
     TTF_Quit();
 }
 
+// Where a text is shown: its font size, outline and the widest line that fits its place.
+struct TextPlace {
+    Name key;         // dictionary key
+    int size;         // font size the screen uses
+    int outline;      // outline width the screen uses
+    int maxWidth;     // design units available to each line
+    Name formatWith;  // text appended the way the screen formats it ("" for none)
+};
+
+// Widths: buttons leave a margin inside their face (small 290, large 420), boxes inside their
+// visible panel (finish 832, small 812), screen-wide texts inside 1080.
+constexpr TextPlace kTextPlaces[] = {
+    {"level", 38, 1, 330, " 93"},
+    {"succeed", 62, 1, 760, ""},
+    {"earn_money", 38, 0, 760, ""},
+    {"share", 40, 1, 180, ""},  // room is left for the messenger icon
+    {"continue", 40, 1, 250, ""},
+    {"ok", 40, 1, 250, ""},
+    {"no", 40, 1, 250, ""},
+    {"watch", 40, 1, 250, ""},
+    {"not_watch", 40, 1, 250, ""},
+    {"follow", 40, 1, 250, ""},
+    {"evaluate", 40, 1, 250, ""},
+    {"start", 40, 1, 380, ""},
+    {"quit", 40, 1, 380, ""},
+    {"double_tap", 80, 1, 1000, ""},
+    {"normal_step_1", 60, 0, 960, ""},
+    {"normal_step_2", 60, 0, 960, ""},
+    {"normal_step_3", 60, 0, 960, ""},
+    {"normal_step_4", 60, 0, 960, ""},
+    {"normal_step_5", 60, 0, 960, ""},
+    {"copy_step_1", 60, 0, 960, ""},
+    {"copy_step_2", 60, 0, 960, ""},
+    {"double_step_1", 60, 0, 960, ""},
+    {"double_step_2", 60, 0, 960, ""},
+    {"double_step_3", 60, 0, 960, ""},
+    {"normal_mode", 100, 15, 1040, ""},
+    {"copy_mode", 100, 15, 1040, ""},
+    {"double_mode", 100, 15, 1040, ""},
+    {"progress", 48, 0, 640, " 93 / 93"},
+    {"mode_hint", 80, 0, 1040, ""},
+    {"producer", 40, 0, 960, ""},
+    {"member", 44, 2, 960, ""},
+    {"music", 40, 0, 960, ""},
+    {"music_name", 44, 2, 960, ""},
+    {"other_game", 46, 0, 960, ""},
+    {"music_label", 70, 0, 440, ""},  // from 0.57 of the width to the screen edge
+    {"sounds_label", 70, 0, 440, ""},
+    {"hint_label", 85, 0, 1040, ""},
+    {"help_hint_label", 75, 0, 1040, ""},
+    {"other_mode", 38, 0, 760, ""},
+    {"unlock", 38, 0, 760, ""},
+    {"clear_level", 38, 0, 760, ""},
+    {"video_ready", 38, 0, 760, ""},
+    {"video_ready_2", 38, 0, 760, ""},
+};
+
+TEST_F(AssetTree, EveryTextFitsItsPlaceInBothLanguages) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    for (Name dictionary : AssetCatalog::kDictionaries) {
+        auto texts = engine::PlistReader::readStringDictionary(path(dictionary));
+        ASSERT_TRUE(texts);
+        for (const TextPlace& place : kTextPlaces) {
+            TTF_Font* font = TTF_OpenFont(path(AssetCatalog::kFont).c_str(), place.size);
+            ASSERT_NE(font, nullptr) << TTF_GetError();
+            const auto it = texts->find(place.key);
+            ASSERT_NE(it, texts->end()) << place.key;
+            std::string text = it->second + std::string(place.formatWith);
+            size_t start = 0;
+            while (start <= text.size()) {
+                const size_t end = std::min(text.find('\n', start), text.size());
+                const std::string line = text.substr(start, end - start);
+                int w = 0, h = 0;
+                ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &w, &h), 0);
+                EXPECT_LE(w + 2 * place.outline, place.maxWidth)
+                    << dictionary << " " << place.key << ": \"" << line << "\" is too wide";
+                start = end + 1;
+            }
+            TTF_CloseFont(font);
+        }
+    }
+    TTF_Quit();
+}
+
 TEST_F(AssetTree, ParticleSystemsAreGravityEmittersWithTheirTextures) {
     for (Name particle : AssetCatalog::kParticles) {
         std::string error;
