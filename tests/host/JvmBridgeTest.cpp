@@ -217,6 +217,21 @@ TEST_F(JvmBridgeTest, JavaCallingTheNativesReachesTheGameStateAndTheScreens) {
     EXPECT_EQ(takeJavaCalls(), "showUnityAds,showAdmobInterstitialAds");
 }
 
+TEST_F(JvmBridgeTest, IntAndBooleanArgumentsCrossTheBridgeIntact) {
+    using engine::StaticMethodBridge;
+    const int first[] = {-7, 1};
+    const int second[] = {2147483647, 0};
+    EXPECT_TRUE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "record", "(IZ)V", first));
+    EXPECT_TRUE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "record", "(IZ)V", second));
+    EXPECT_EQ(takeJavaCalls(), "record -7 true,record 2147483647 false");
+    const int negative[] = {-1};
+    const int positive[] = {5};
+    EXPECT_TRUE(
+        StaticMethodBridge::callStaticBooleanMethod(kHostClass, "isNegative", "(I)Z", negative));
+    EXPECT_FALSE(
+        StaticMethodBridge::callStaticBooleanMethod(kHostClass, "isNegative", "(I)Z", positive));
+}
+
 TEST_F(JvmBridgeTest, AMissingJavaMethodIsReportedAndLeavesNoPendingException) {
     engine::setLogThreshold(engine::LogLevel::Error);
     testing::internal::CaptureStderr();

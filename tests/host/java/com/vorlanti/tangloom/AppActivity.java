@@ -20,6 +20,10 @@ public class AppActivity {
     public static void showUnityAds() { calls.add("showUnityAds"); }
     public static void showAdmobInterstitialAds() { calls.add("showAdmobInterstitialAds"); }
 
+    // Not host methods of the game: they check that arguments cross the bridge intact.
+    public static void record(int number, boolean flag) { calls.add("record " + number + " " + flag); }
+    public static boolean isNegative(int number) { return number < 0; }
+
     public static native void nativeShareSuccess();
     public static native void nativeUnityAdsFinish();
     public static native void nativeAdmobInterstitialAdsFinish();
