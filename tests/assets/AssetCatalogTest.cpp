@@ -78,7 +78,7 @@ TEST_F(AssetTree, EverySheetLoadsAndHoldsEveryFrameTheGameAsksFor) {
     }
 }
 
-TEST_F(AssetTree, SheetsStayWithinTheTextureLimitAndFramesInsideTheirSheet) {
+TEST_F(AssetTree, SheetFramesStayInsideTheirSheetApartFromEachOther) {
     for (size_t i = 0; i < AssetCatalog::kSheets.size(); ++i) {
         std::string error;
         auto root = engine::PlistReader::readMap(path(AssetCatalog::kSheets[i]), &error);
@@ -89,6 +89,11 @@ TEST_F(AssetTree, SheetsStayWithinTheTextureLimitAndFramesInsideTheirSheet) {
         EXPECT_LE(image->height(), 2048);
         const engine::Value* frames = &root->at("frames");
         ASSERT_NE(frames->getMap(), nullptr);
+        struct Placed {
+            std::string name;  // frame name
+            int x, y, w, h;    // rectangle in the sheet
+        };
+        std::vector<Placed> placed;
         for (const auto& [name, frame] : *frames->getMap()) {
             const std::string* rect = frame.find("frame")->getString();
             ASSERT_NE(rect, nullptr) << name;
@@ -98,6 +103,25 @@ TEST_F(AssetTree, SheetsStayWithinTheTextureLimitAndFramesInsideTheirSheet) {
             EXPECT_GE(y, 0) << name;
             EXPECT_LE(x + w, image->width()) << name;
             EXPECT_LE(y + h, image->height()) << name;
+            // The trimmed part with its offset stays inside the untrimmed picture.
+            int ox = 0, oy = 0, sw = 0, sh = 0;
+            ASSERT_EQ(std::sscanf(frame.find("offset")->getString()->c_str(), "{%d,%d}", &ox, &oy),
+                      2);
+            ASSERT_EQ(
+                std::sscanf(frame.find("sourceSize")->getString()->c_str(), "{%d,%d}", &sw, &sh),
+                2);
+            EXPECT_LE(2 * std::abs(ox) + w, sw) << name;
+            EXPECT_LE(2 * std::abs(oy) + h, sh) << name;
+            placed.push_back({name, x, y, w, h});
+        }
+        for (size_t a = 0; a < placed.size(); ++a) {
+            for (size_t b = a + 1; b < placed.size(); ++b) {
+                const Placed& p = placed[a];
+                const Placed& q = placed[b];
+                const bool apart =
+                    p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+                EXPECT_TRUE(apart) << p.name << " overlaps " << q.name;
+            }
         }
     }
 }
