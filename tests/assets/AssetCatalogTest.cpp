@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/AssetCatalog.h"
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PlistReader.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -248,6 +250,18 @@ TEST_F(AssetTree, EverySoundLoads) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+TEST_F(AssetTree, TheAudioEnginePreloadsEverySoundAsTheGameDoes) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_TRUE(engine::AudioEngine::lazyInit());
+    for (Name effect : AssetCatalog::kEffects) {
+        EXPECT_TRUE(engine::AudioEngine::preload(effect)) << effect;
+    }
+    for (Name music : AssetCatalog::kMusic) {
+        EXPECT_TRUE(engine::AudioEngine::preload(music)) << music;
+    }
+    engine::AudioEngine::end();
+}
+
 TEST_F(AssetTree, BothDictionariesHoldATextForEveryKey) {
     for (Name dictionary : AssetCatalog::kDictionaries) {
         std::string error;
@@ -377,6 +391,13 @@ TEST_F(AssetTree, EveryTextFitsItsPlaceInBothLanguages) {
         }
     }
     TTF_Quit();
+}
+
+TEST_F(AssetTree, TheEngineMakesBothSparkleEmitters) {
+    TL_REQUIRE_GL(gl);
+    for (Name particle : AssetCatalog::kParticles) {
+        EXPECT_NE(engine::ParticleSystem::create(particle), nullptr) << particle;
+    }
 }
 
 TEST_F(AssetTree, ParticleSystemsAreGravityEmittersWithTheirTextures) {
