@@ -72,6 +72,7 @@ public:
     HudButton* getSetButton() const { return setButton; }
     HudButton* getShareButton() const { return shareButton; }
     HudButton* getContinueButton() const { return continueButton; }
+    HudButton* getModeHelpNoButton() const { return modeHelpBox ? modeHelpNoButton : nullptr; }
     engine::Label* getLevelLabel() const { return levelLabel; }
     engine::Label* getCoinLabel() const { return coinLabel; }
 
@@ -104,6 +105,7 @@ private:
     engine::Sprite* gameBox2 = nullptr;
     engine::Sprite* finishBox = nullptr;    // while it exists
     engine::Sprite* modeHelpBox = nullptr;  // while it exists
+    HudButton* modeHelpNoButton = nullptr;  // its No button
     engine::Sprite* titleBar = nullptr;     // the title bar
     engine::Sprite* setBar1 = nullptr;      // bars on the settings button
     engine::Sprite* setBar2 = nullptr;

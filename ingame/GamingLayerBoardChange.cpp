@@ -158,6 +158,7 @@ void GamingLayer::showModeHelpBox() {
         if (!button) continue;
         button->setPosition(c.x * b.width, 0.19f * b.height);
         const bool ok = c.ok;
+        if (!ok) modeHelpNoButton = button;
         button->setHandler([this, ok] { ok ? onOkTouch() : onNoTouch(); });
         if (auto label = engine::Label::createWithTTF(C::getStringFromDictionary(c.key),
                                                       AssetCatalog::kFont, 40)) {

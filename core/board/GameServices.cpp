@@ -8,7 +8,9 @@
 #include "engine/SpriteFrameCache.h"
 #include "state/GameData.h"
 
-std::string prepareGameServices(const std::filesystem::path& assetRoot, bool withSound) {
+std::string prepareGameServices(const std::filesystem::path& assetRoot, bool withSound,
+                                const std::filesystem::path& levelFile,
+                                const std::array<int, 3>& levelCounts) {
     std::error_code ec;
     if (!std::filesystem::is_directory(assetRoot, ec)) {
         return "asset folder not found: " + assetRoot.string();
@@ -16,7 +18,9 @@ std::string prepareGameServices(const std::filesystem::path& assetRoot, bool wit
     engine::FileUtils::setAssetRoot(assetRoot);
     C::initC();
     GameData::initData();
-    if (!LevelData::initData(LevelData::levelFilePath(assetRoot.string()))) {
+    const std::string levels =
+        levelFile.empty() ? LevelData::levelFilePath(assetRoot.string()) : levelFile.string();
+    if (!LevelData::initData(levels, levelCounts)) {
         return LevelData::getLoadError();
     }
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();

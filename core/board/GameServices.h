@@ -1,10 +1,17 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
+
+#include "core/LevelData.h"
 
 // Prepares everything a board needs, at once, for a start straight into a level (the runner's
 // --level, tests): the asset root, the shared configuration, the saved state, the level file,
 // the three sprite sheets, and (when asked) the sound. Returns an empty text on success, else
-// what is missing or broken; the caller shows that and never builds a board.
-std::string prepareGameServices(const std::filesystem::path& assetRoot, bool withSound = true);
+// what is missing or broken; the caller shows that and never builds a board. The level file is
+// the asset tree's own unless `levelFile` names another (tests, a file under construction with
+// `levelCounts` levels per mode).
+std::string prepareGameServices(const std::filesystem::path& assetRoot, bool withSound = true,
+                                const std::filesystem::path& levelFile = {},
+                                const std::array<int, 3>& levelCounts = LevelData::kLevelCounts);

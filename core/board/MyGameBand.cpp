@@ -2,6 +2,7 @@
 // joint that carries the marker, and the board's per-frame step that drives them.
 #include <box2d/box2d.h>
 
+#include <cfloat>
 #include <cstdint>
 
 #include "app/AssetCatalog.h"
@@ -48,6 +49,16 @@ void addPointFixture(b2Body* body) {
     fixture.filter.maskBits = 0xFFFF;
     fixture.filter.groupIndex = 0;
     body->CreateFixture(&fixture);
+    // Box2D 2.4 leaves a dynamic body without density massless (it no longer falls back to a
+    // mass of 1 as earlier versions did), which would leave the joints dividing by zero. The
+    // band is tuned for bodies of mass 1.
+    if (body->GetType() == b2_dynamicBody) {
+        b2MassData mass;
+        mass.mass = 1.0f;
+        mass.center = b2Vec2_zero;
+        mass.I = 0.0f;
+        body->SetMassData(&mass);
+    }
 }
 
 }  // namespace
@@ -123,6 +134,10 @@ void MyGame::createPhysicalLine(engine::Vec2 p1, engine::Vec2 p2) {
         b2Body* b = bandBodies[i + 1];
         def.Initialize(a, b, a->GetPosition(), b->GetPosition());
         def.collideConnected = false;
+        // A soft joint with no limits: Initialize pins both limits to the length, which would
+        // make it a rigid rod and leave the spring nothing to do.
+        def.minLength = 0.0f;
+        def.maxLength = FLT_MAX;
         b2LinearStiffness(def.stiffness, def.damping, kBandFrequency, kBandDampingRatio, a, b);
         def.length = def.length - 0.5f;
         bandRestLength = def.length;

@@ -1,0 +1,186 @@
+#include "BoardSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "audio/MySound.h"
+#include "core/LevelData.h"
+#include "core/board/GameServices.h"
+#include "core/board/MyGame.h"
+#include "core/board/MyLine.h"
+#include "engine/Director.h"
+#include "engine/EventLog.h"
+#include "engine/FileUtils.h"
+#include "engine/Sprite.h"
+#include "engine/StaticMethodBridge.h"
+#include "engine/events/EventDispatcher.h"
+#include "host/AdmobAds.h"
+#include "host/HostAnswers.h"
+#include "host/HostHooks.h"
+#include "host/VideoAds.h"
+#include "state/GameData.h"
+#include "support/RecordingSoundPlayer.h"
+#include "widgets/LayerShield.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFinger = 3;
+
+fs::path assetRoot() {
+    const char* root = std::getenv("TANGLOOM_ASSETS");
+    return root ? fs::path(root) : fs::path("assets");
+}
+
+}  // namespace
+
+std::string BoardSession::fixtureLevels() {
+    const char* source = std::getenv("TANGLOOM_SOURCE_DIR");
+    return (fs::path(source ? source : ".") / "tests" / "board" / "board_levels.plist").string();
+}
+
+std::string BoardSession::gameLevels() {
+    const std::string path = LevelData::levelFilePath(assetRoot().string());
+    std::error_code ec;
+    return fs::exists(path, ec) ? path : std::string();
+}
+
+void BoardSession::record(std::string_view line, void* self) {
+    static_cast<BoardSession*>(self)->events.emplace_back(line);
+}
+
+BoardSession::BoardSession(const std::string& levelFile) {
+    folder_ =
+        fs::temp_directory_path() /
+        ("tangloom_board_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    engine::FileUtils::setWritablePath(folder_);
+    sound_ = std::make_shared<RecordingSoundPlayer>();
+    MySound::setPlayer(sound_);
+
+    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
+    const std::string host = "com/vorlanti/tangloom/AppActivity";
+    bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
+    bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
+    bridge->registerVoid(host, "shareNormal", "()V", [](auto) {});
+    bridge->registerBool(host, "checkHaveWeixin", "()Z", [](auto) { return false; });
+    engine::StaticMethodBridge::setPlatform(bridge);
+    HostHooks::clearAll();
+
+    const bool own = levelFile == gameLevels();
+    error_ = own ? prepareGameServices(assetRoot(), false)
+                 : prepareGameServices(assetRoot(), false, levelFile, {8, 3, 3});
+    if (!error_.empty()) return;
+    engine::EventLog::setObserver(&BoardSession::record, this);
+}
+
+BoardSession::~BoardSession() {
+    engine::EventLog::setObserver(nullptr, nullptr);
+    director_.scene().removeAllChildren();
+    HostHooks::clearAll();
+    engine::StaticMethodBridge::setPlatform(nullptr);
+    MySound::setPlayer(nullptr);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+MyGame* BoardSession::open(int mode, int level, int progress) {
+    GameData::setMode(mode);
+    GameData::setLevel(level);
+    GameData::setProgress(mode, progress);
+    GameData::setIsUnlock(2, true);
+    GameData::setIsUnlock(3, true);
+    auto game = MyGame::create();
+    if (!game) return nullptr;
+    MyGame* raw = director_.scene().addChild(std::move(game));
+    return raw;
+}
+
+MyGame* BoardSession::game() const {
+    return MyGame::sharedGame();
+}
+
+void BoardSession::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (AdmobAds::isAwaitingAnswer()) HostAnswers::interstitialFinished();
+        if (videoFinishes && VideoAds::isAwaitingAnswer()) HostAnswers::videoFinished();
+        if (autoplay) auto_.step();
+        director_.step();
+    }
+}
+
+bool BoardSession::settle(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (auto_.isIdle()) {
+            MyGame* g = game();
+            bool shielded = false;
+            for (const auto& child : g->getChildren()) {
+                if (dynamic_cast<LayerShield*>(child.get())) shielded = true;
+            }
+            if (!shielded && g->getGameBox()->getNumberOfRunningActions() == 0) return true;
+        }
+        director_.step();
+    }
+    return false;
+}
+
+engine::Vec2 BoardSession::screenOfPoint(int n) const {
+    return game()->getGameBox()->convertToWorldSpace(game()->getPointSprites()[n]->getPosition());
+}
+
+engine::Vec2 BoardSession::screenOfLineMiddle(int index) const {
+    const MyLine* line = game()->getLineSprites()[index];
+    return game()->getGameBox()->convertToWorldSpace((line->getV1() + line->getV2()) * 0.5f);
+}
+
+void BoardSession::down(engine::Vec2 at) {
+    engine::Director::getInstance().getEventDispatcher().touchBegan(kFinger, at);
+}
+void BoardSession::move(engine::Vec2 at) {
+    engine::Director::getInstance().getEventDispatcher().touchMoved(kFinger, at);
+}
+void BoardSession::up(engine::Vec2 at) {
+    engine::Director::getInstance().getEventDispatcher().touchEnded(kFinger, at);
+}
+
+int BoardSession::lineIndex(int a, int b) const {
+    const auto& lines = game()->getLineSprites();
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (sameLine(lines[i]->getLineNumber(), {a, b})) return i;
+    }
+    return -1;
+}
+
+void BoardSession::drag(int index, int target, int settleFrames) {
+    const engine::Vec2 from = screenOfLineMiddle(index);
+    const engine::Vec2 to = screenOfPoint(target);
+    down(from);
+    if (game()->getMode() == 3) step(8);
+    for (int i = 1; i <= 6; ++i) {
+        move(from + (to - from) * (static_cast<float>(i) / 6.0f));
+        step();
+    }
+    for (int i = 0; i < settleFrames; ++i) {
+        if (game()->getTouchPointIndex() == target &&
+            game()->markerDistanceToSnappedPoint() < 1.0f && game()->markerSpeed() < 6.0f)
+            break;
+        step();
+    }
+    up(to);
+    step();
+}
+
+void BoardSession::doubleTap(engine::Vec2 at, int gapFrames) {
+    down(at);
+    step(2);
+    up(at);
+    step(gapFrames);
+    down(at);
+    step(2);
+    up(at);
+    step();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/board/AutoPlayer.h"
+#include "engine/Math.h"
+#include "support/DrivenDirector.h"
+
+class MyGame;
+class RecordingSoundPlayer;
+
+// One level scene on the driven clock with the game's services ready: the asset tree's sheets
+// and texts, a fresh save in a temporary folder, a recording sound player, and the host's
+// answers given at once (a shown interstitial ends, a shown video finishes) as the desktop's
+// stand-in would. The level file is the small one beside these tests unless one is named.
+class BoardSession {
+public:
+    // The board's level file for behaviour tests.
+    static std::string fixtureLevels();
+    // The game's own level file in the asset tree (empty when the tree has none).
+    static std::string gameLevels();
+
+    explicit BoardSession(const std::string& levelFile = fixtureLevels());
+    ~BoardSession();
+    BoardSession(const BoardSession&) = delete;
+    BoardSession& operator=(const BoardSession&) = delete;
+
+    // Whether the services could be prepared; why not.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // Opens a board on `level` of `mode` with that mode's progress at `progress`.
+    MyGame* open(int mode, int level, int progress);
+    MyGame* game() const;
+
+    // Frames of the driven clock; the host answers between frames.
+    void step(int frames = 1);
+    // Steps until the board takes touches (no shield, the card at rest) or `limit` frames pass.
+    bool settle(int limit = 600);
+
+    // Touches in screen space (design units); points and lines by board number.
+    engine::Vec2 screenOfPoint(int n) const;
+    engine::Vec2 screenOfLineMiddle(int index) const;
+    void down(engine::Vec2 at);
+    void move(engine::Vec2 at);
+    void up(engine::Vec2 at);
+    // Down on line `index`'s middle, to point `target` in a few steps, wait for the marker to
+    // rest there (at most `settleFrames`), up. In double mode the finger is held first.
+    void drag(int index, int target, int settleFrames = 120);
+    // Index in the active sprites of the line a-b, or -1.
+    int lineIndex(int a, int b) const;
+    void doubleTap(engine::Vec2 at, int gapFrames = 3);
+
+    // The player stand-in, stepped before every frame while `autoplay` is set.
+    AutoPlayer& autoplayer() { return auto_; }
+    bool autoplay = false;
+    RecordingSoundPlayer& sound() { return *sound_; }
+    // Event lines seen ("move 1 3 0 2 12", "solved 1 3").
+    std::vector<std::string> events;
+    // Whether the host stand-in answers a shown video as finished (else it never answers).
+    bool videoFinishes = true;
+
+private:
+    static void record(std::string_view line, void* self);
+
+    testsupport::DrivenDirector director_;         // driven clock, running scene
+    std::filesystem::path folder_;                 // the save's folder
+    std::shared_ptr<RecordingSoundPlayer> sound_;  // what was played
+    std::string error_;                            // why the services are missing
+    AutoPlayer auto_;                              // the player stand-in
+};
