@@ -250,6 +250,31 @@ TEST_F(AssetTree, EverySoundLoads) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// The menu track loops: the step from its last sample to its first must be like the steps
+// around it, or every loop would click. Checked on the rendered WAV the MP3 is made from.
+TEST_F(AssetTree, TheMenuLoopHasNoSeam) {
+    const std::string wav = std::string(TANGLOOM_ASSET_WORK_DIR) + "/music/bgm_menu.wav";
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    ASSERT_NE(SDL_LoadWAV(wav.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
+    ASSERT_EQ(spec.format, AUDIO_S16LSB);
+    const auto* s = reinterpret_cast<const Sint16*>(buf);
+    const size_t frames = len / 2 / spec.channels;
+    for (int c = 0; c < spec.channels; ++c) {
+        auto at = [&](size_t i) { return int(s[(i % frames) * spec.channels + c]); };
+        // The mean step of the music just before and after the loop point.
+        double mean = 0;
+        const size_t span = 2000;
+        for (size_t i = frames - span; i < frames + span; ++i) {
+            if (i != frames - 1) mean += std::abs(at(i + 1) - at(i));
+        }
+        mean /= double(2 * span - 1);
+        EXPECT_LE(std::abs(at(0) - at(frames - 1)), 3 * mean + 1) << "channel " << c;
+    }
+    SDL_FreeWAV(buf);
+}
+
 TEST_F(AssetTree, TheAudioEnginePreloadsEverySoundAsTheGameDoes) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_TRUE(engine::AudioEngine::lazyInit());
