@@ -1,0 +1,233 @@
+// Gestures of double mode, undo and restart, and the way from a solved level to the next.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "BoardSession.h"
+#include "app/C.h"
+#include "core/board/MyControl.h"
+#include "core/board/MyGame.h"
+#include "core/board/MyLine.h"
+#include "dialogs/WatchVideoBox.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "ingame/GamingLayer.h"
+#include "ingame/HudButton.h"
+#include "state/GameData.h"
+
+namespace {
+
+class BoardFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.ok()) << session.error(); }
+
+    MyGame* openSettled(int mode, int level, int progress) {
+        MyGame* game = session.open(mode, level, progress);
+        EXPECT_NE(game, nullptr);
+        EXPECT_TRUE(session.settle());
+        return game;
+    }
+
+    void press(HudButton* button) {
+        ASSERT_NE(button, nullptr);
+        const engine::Size s = button->getContentSize();
+        const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
+        session.down(at);
+        session.up(at);
+        session.step();
+    }
+
+    BoardSession session;
+};
+
+TEST_F(BoardFlowTest, DoubleTapSwitchesSetsWhileAHoldDrags) {
+    MyGame* game = openSettled(3, 2, 2);
+    const engine::Vec2 middle = session.screenOfLineMiddle(0);
+    session.doubleTap(middle);
+    EXPECT_EQ(game->getActiveSet(), 2);
+    EXPECT_EQ(game->getTouchStats().grabs, 0);
+    EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{20, 22}}));
+    for (const MyLine* line : game->getLineSprites()) EXPECT_EQ(line->getLocalZOrder(), 8);
+    for (const MyLine* line : game->getLineSprites2()) EXPECT_EQ(line->getLocalZOrder(), 3);
+    EXPECT_EQ(game->getPointSprites()[20]->getLocalZOrder(), 9);
+    EXPECT_EQ(game->getPointSprites()[0]->getLocalZOrder(), 4);
+    ASSERT_TRUE(session.settle());
+
+    // A press held for 0.1 s drags, from where the finger went down.
+    const engine::Vec2 line = session.screenOfLineMiddle(0);
+    session.down(line);
+    session.step(5);
+    EXPECT_FALSE(game->getIsTouching());
+    session.step(2);
+    EXPECT_TRUE(game->getIsTouching());
+    EXPECT_EQ(game->getTouchLineIndex(), 0);
+    session.up(line);
+    session.step();
+}
+
+TEST_F(BoardFlowTest, DoubleModeTapTimingDecides) {
+    struct Case {
+        const char* what;
+        int gapFrames;
+        int expectedSet;
+    };
+    for (const Case& c : {Case{"quick second tap", 3, 2}, Case{"second tap too late", 14, 1}}) {
+        SCOPED_TRACE(c.what);
+        BoardSession fresh;
+        MyGame* game = fresh.open(3, 2, 2);
+        ASSERT_TRUE(fresh.settle());
+        fresh.doubleTap(fresh.screenOfPoint(12), c.gapFrames);
+        EXPECT_EQ(game->getActiveSet(), c.expectedSet);
+    }
+}
+
+TEST_F(BoardFlowTest, TapThenHoldCancelsTheDoubleTapAndDrags) {
+    MyGame* game = openSettled(3, 2, 2);
+    const engine::Vec2 line = session.screenOfLineMiddle(0);
+    session.down(line);
+    session.step(2);
+    session.up(line);
+    session.step(3);
+    session.down(line);
+    session.step(8);
+    EXPECT_EQ(game->getActiveSet(), 1);
+    EXPECT_TRUE(game->getIsTouching());
+    session.up(line);
+    session.step();
+    EXPECT_FALSE(game->getControl()->isWaitingSecondTap());
+}
+
+TEST_F(BoardFlowTest, UndoRestoresThePulledLineFromThePullPoint) {
+    MyGame* game = openSettled(1, 8, 8);
+    // At the start there is nothing to undo.
+    game->GameBack();
+    EXPECT_EQ(game->getHistory().size(), 1u);
+    EXPECT_FALSE(game->getIsTouching());
+
+    session.drag(session.lineIndex(0, 2), 12);
+    ASSERT_EQ(game->getNowLines().size(), 2u);
+    ASSERT_TRUE(session.settle());
+    press(game->getGamingLayer()->getBackButton());
+    EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
+    EXPECT_EQ(game->getHistory().size(), 1u);
+    EXPECT_EQ(game->getStepCount(), 0);
+    // The restored line is hidden behind a band that starts at the pull point.
+    EXPECT_EQ(game->getLineSprites()[0]->getOpacity(), 0);
+    EXPECT_TRUE(game->getIsReleased());
+    EXPECT_EQ(game->getPointSprites()[12]->getLocalZOrder(), 1);
+    session.step();
+    ASSERT_EQ(game->getBandLines().size(), 2u);
+    const MyLine* piece = game->getBandLines()[0];
+    EXPECT_LT(piece->getV1().distance(piece->getV2()), 1.0f);  // pieces are not initialised
+    bool arc = false;
+    for (int i = 0; i < 240 && !arc; ++i) {
+        session.step();
+        arc = game->getIsBackToMiddle();
+    }
+    EXPECT_TRUE(arc);
+}
+
+TEST_F(BoardFlowTest, RestartRebuildsTheLevelAndKeepsHintModeAndTimers) {
+    MyGame* game = openSettled(1, 8, 8);
+    game->makeLevelTips();
+    ASSERT_TRUE(game->getIsShowTips());
+    session.drag(session.lineIndex(0, 2), 12);
+    ASSERT_EQ(game->getTipIndex(1), 1);
+    ASSERT_TRUE(session.settle());
+    press(game->getGamingLayer()->getRetryButton());
+    session.step(30);
+    EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
+    EXPECT_EQ(game->getHistory().size(), 1u);
+    EXPECT_EQ(game->getTipIndex(1), 0);
+    EXPECT_TRUE(game->getIsShowTips());
+    EXPECT_TRUE(game->getHaveWatchTips());
+    EXPECT_TRUE(session.settle());
+    EXPECT_EQ(game->getPointSprites()[0]->getLocalZOrder(), 9);
+    EXPECT_EQ(game->getLineSprites().size(), 1u);
+    EXPECT_EQ(
+        game->getLineSprites()[0]->getScaleX(),
+        game->getLineSprites()[0]->getV1().distance(game->getLineSprites()[0]->getV2()) / 172.0f);
+}
+
+TEST_F(BoardFlowTest, FirstFinishPaysAndContinueTurnsTheBoard) {
+    session.videoFinishes = false;
+    MyGame* game = openSettled(1, 3, 3);
+    const int gold = GameData::getGold();
+    engine::Node* oldBox = game->getGameBox();
+    session.drag(0, 12);
+    EXPECT_TRUE(game->getIsLocked());
+    EXPECT_EQ(GameData::getProgress(1), 4);
+    EXPECT_TRUE(game->getIsFirstFinish());
+    GamingLayer* hud = game->getGamingLayer();
+    for (int i = 0; i < 300 && !hud->getFinishBox() && !WatchVideoBox::sharedBox(); ++i) {
+        session.step();
+    }
+    if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) {
+        session.step(30);
+        offer->onNotWatchTouch();
+        session.step(40);
+    }
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    EXPECT_EQ(hud->getFinishGold(), C::kLevelGold);
+    session.step(30);
+    press(hud->getContinueButton());
+    session.step(90);  // coins fly for 0.7 s, then the board turns
+    EXPECT_EQ(GameData::getGold(), gold + C::kLevelGold);
+    EXPECT_EQ(game->getLevel(), 4);
+    EXPECT_NE(game->getGameBox(), oldBox);
+    EXPECT_FALSE(game->getIsLocked());
+    session.step(60);
+    EXPECT_EQ(hud->getCoinLabel()->getString(), std::to_string(gold + C::kLevelGold));
+}
+
+TEST_F(BoardFlowTest, AReplayedLevelPaysNoLevelCoins) {
+    MyGame* game = openSettled(1, 3, 6);
+    session.drag(0, 12);
+    EXPECT_FALSE(game->getIsFirstFinish());
+    EXPECT_EQ(GameData::getProgress(1), 6);
+    session.autoplay = true;
+    GamingLayer* hud = game->getGamingLayer();
+    for (int i = 0; i < 600 && !hud->getFinishBox(); ++i) session.step();
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    EXPECT_EQ(hud->getFinishGold(), 0);
+}
+
+TEST_F(BoardFlowTest, AWatchedCoinVideoAdds150) {
+    MyGame* game = openSettled(1, 3, 3);
+    // The offer the board makes when the ad schedule decides on a video.
+    game->addChild(WatchVideoBox::create(), 7);
+    ASSERT_NE(WatchVideoBox::sharedBox(), nullptr);
+    session.autoplay = true;
+    GamingLayer* hud = game->getGamingLayer();
+    for (int i = 0; i < 600 && !hud->getFinishBox(); ++i) session.step();
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    EXPECT_TRUE(game->getHaveVideoGold());
+    EXPECT_EQ(WatchVideoBox::sharedBox(), nullptr);
+    EXPECT_EQ(hud->getFinishGold(), C::kVideoGold);
+}
+
+TEST_F(BoardFlowTest, DecliningTheVideoShowsTheOrdinaryAward) {
+    session.videoFinishes = false;
+    MyGame* game = openSettled(1, 3, 3);
+    game->addChild(WatchVideoBox::create(), 7);
+    session.step(30);
+    WatchVideoBox::sharedBox()->onNotWatchTouch();
+    session.step(20);
+    EXPECT_EQ(game->getGamingLayer()->getFinishBox(), nullptr);
+    session.step(20);
+    ASSERT_NE(game->getGamingLayer()->getFinishBox(), nullptr);
+    EXPECT_EQ(game->getGamingLayer()->getFinishGold(), 0);
+}
+
+TEST_F(BoardFlowTest, FinishingTheLastLevelClearsTheMode) {
+    MyGame* game = session.open(1, C::kNormalLevelTot, C::kNormalLevelTot);
+    ASSERT_NE(game, nullptr);
+    // The fixture has no level 82: give the board the figure it needs by hand.
+    game->GameFinish();
+    EXPECT_EQ(GameData::getProgress(1), 0);
+    EXPECT_TRUE(GameData::getShowFinishAll());
+    session.autoplay = true;
+    for (int i = 0; i < 900; ++i) session.step();
+    EXPECT_THAT(session.events, ::testing::Contains("leave GameLevelLayer"));
+}
+
+}  // namespace
