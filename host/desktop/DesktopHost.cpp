@@ -301,6 +301,7 @@ int DesktopHost::run(engine::Application& app) {
         if (script_) {
             for (const ScriptCommand& command : script_->due(host_time_)) perform(command);
         }
+        if (before_frame_ && !before_frame_()) quit_ = true;
         if (quit_) break;
         drawFrame(director.isAnimating());
         reportSceneChange();

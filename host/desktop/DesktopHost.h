@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ public:
     // Writes the next drawn frame to `path` (PNG). Needs a view; false when there is none.
     bool requestScreenshot(const std::string& path);
     bool hasView() const { return view_ != nullptr; }
+    // Runs before every frame, after the script's input; returning false ends the run.
+    void setBeforeFrame(std::function<bool()> hook) { before_frame_ = std::move(hook); }
 
 private:
     bool createView();
@@ -52,6 +55,7 @@ private:
     std::optional<InputScriptPlayer> script_;     // the runner's input, when given
     bool script_wants_shots_ = false;             // the script takes screenshots
     std::vector<std::string> pending_shots_;      // files to write after the next draw
+    std::function<bool()> before_frame_;          // the caller's per-frame hook, may be empty
     double host_time_ = 0.0;                      // seconds the host loop has run (script time)
     long frames_ = 0;                             // frames run so far
     bool quit_ = false;                           // leave the loop after this frame

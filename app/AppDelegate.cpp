@@ -1,0 +1,67 @@
+#include "app/AppDelegate.h"
+
+#include "audio/MySound.h"
+#include "core/board/GameServices.h"
+#include "core/board/MyGame.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "state/GameData.h"
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    engine::AudioEngine::end();
+}
+
+void AppDelegate::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+void AppDelegate::startAtLevel(int mode, int level) {
+    start_mode_ = mode;
+    start_level_ = level;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::getInstance();
+    director.setDesignResolutionSize(1080, 1920);
+    director.setAnimationInterval(1.0 / 60.0);
+
+    // Until the launch scene exists the game opens straight on the board, at the player's
+    // saved level or the one asked for.
+    start_error_ = prepareGameServices(engine::FileUtils::assetRoot());
+    if (!start_error_.empty()) {
+        engine::logError("the game cannot start: " + start_error_);
+        return false;
+    }
+    if (start_mode_ != 0) {
+        GameData::setMode(start_mode_);
+        GameData::setLevel(start_level_);
+    } else {
+        // The next level to clear; a cleared mode (progress 0) starts over at its first.
+        const int progress = GameData::getProgress(GameData::getMode());
+        GameData::setLevel(progress > 0 ? progress : 1);
+    }
+    director.runWithScene(MyGame::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+    MySound::pauseBgm();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+    // A drag that was in progress when the application was left does not stay half-done.
+    if (GameData::getHaveMyGame() && MyGame::sharedGame() != nullptr)
+        MyGame::sharedGame()->checkOnTouchEnded();
+    MySound::resumeBgm();
+}
