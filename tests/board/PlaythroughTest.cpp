@@ -97,12 +97,12 @@ TEST_P(GamePlaythroughTest, SolvesEveryLevelByItsHints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GamePlaythroughTest, ::testing::ValuesIn(gameChunks()),
-                         [](const ::testing::TestParamInfo<Chunk>& info) {
-                             const char* names[] = {"", "normal", "copy", "double"};
-                             return std::string(names[info.param.mode]) + "_" +
-                                    std::to_string(info.param.first) + "_" +
-                                    std::to_string(info.param.last);
-                         });
+std::string chunkName(const ::testing::TestParamInfo<Chunk>& info) {
+    static const char* const kModes[] = {"", "normal", "copy", "double"};
+    return std::string(kModes[info.param.mode]) + "_" + std::to_string(info.param.first) + "_" +
+           std::to_string(info.param.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GamePlaythroughTest, ::testing::ValuesIn(gameChunks()), chunkName);
 
 }  // namespace
