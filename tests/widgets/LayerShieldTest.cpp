@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "support/DrivenDirector.h"
 #include "widgets/LayerShield.h"
-#include "widgets/WidgetTestScene.h"
 
 namespace {
+
+// A tap through the real dispatcher: down, one frame, up.
+void tap(testsupport::DrivenDirector& world, engine::Vec2 at) {
+    world.director().getEventDispatcher().touchBegan(0, at);
+    world.step(1);
+    world.director().getEventDispatcher().touchEnded(0, at);
+}
 
 // A stand-in for a button: a node that claims touches and counts releases.
 struct Tappable {
@@ -23,43 +30,43 @@ struct Tappable {
 };
 
 TEST(LayerShieldTest, ALifetimeShieldBlocksTapsUntilItRemovesItself) {
-    WidgetTestScene world;
-    Tappable button(*world.scene, 1);
+    testsupport::DrivenDirector world;
+    Tappable button(world.scene(), 1);
     auto shield = LayerShield::create();
     ASSERT_NE(shield, nullptr);
-    world.scene->addChild(shield, 10);
+    world.scene().addChild(shield, 10);
     shield->setLifeTime(2.0f);
     const std::weak_ptr<LayerShield> alive = shield;
     shield.reset();
 
-    world.tap({500, 900});
-    world.frames(115);  // 117 frames so far, under 2 s
-    world.tap({10, 10});
+    tap(world, {500, 900});
+    world.step(115);  // 117 frames so far, under 2 s
+    tap(world, {10, 10});
     EXPECT_EQ(button.releases, 0);
     EXPECT_FALSE(alive.expired());
-    world.frames(3);  // 120 frames: 2 s have passed
+    world.step(3);  // 120 frames: 2 s have passed
     EXPECT_TRUE(alive.expired());
-    world.tap({500, 900});
+    tap(world, {500, 900});
     EXPECT_EQ(button.releases, 1);
 }
 
 TEST(LayerShieldTest, AShieldBelowAButtonDoesNotBlockIt) {
-    WidgetTestScene world;
-    Tappable button(*world.scene, 5);
-    world.scene->addChild(LayerShield::create(), 1);
-    world.tap({500, 900});
+    testsupport::DrivenDirector world;
+    Tappable button(world.scene(), 5);
+    world.scene().addChild(LayerShield::create(), 1);
+    tap(world, {500, 900});
     EXPECT_EQ(button.releases, 1);
 }
 
 TEST(LayerShieldTest, AShieldWithoutLifetimeStaysUntilRemoved) {
-    WidgetTestScene world;
-    Tappable button(*world.scene, 1);
-    LayerShield* shield = world.scene->addChild(LayerShield::create(), 2);
-    world.frames(600);
-    world.tap({1, 1});
+    testsupport::DrivenDirector world;
+    Tappable button(world.scene(), 1);
+    LayerShield* shield = world.scene().addChild(LayerShield::create(), 2);
+    world.step(600);
+    tap(world, {1, 1});
     EXPECT_EQ(button.releases, 0);
     shield->removeFromParent();
-    world.tap({1, 1});
+    tap(world, {1, 1});
     EXPECT_EQ(button.releases, 1);
 }
 

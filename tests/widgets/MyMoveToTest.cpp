@@ -6,8 +6,8 @@
 #include "engine/FileUtils.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/events/EventListenerCustom.h"
+#include "support/DrivenDirector.h"
 #include "widgets/MyMoveTo.h"
-#include "widgets/WidgetTestScene.h"
 
 namespace {
 
@@ -19,16 +19,16 @@ protected:
             engine::FileUtils::setAssetRoot(assets);
         C::initC();
         height_ = C::getSize().height;
-        node_ = world_.scene->addChild(engine::Node::create());
+        node_ = world_.scene().addChild(engine::Node::create());
         auto listener = engine::EventListenerCustom::create(
             "GameStartLayer", [this](engine::EventCustom*) { ++events_; });
         world_.director().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
     }
 
-    WidgetTestScene world_;         // scene and clock
-    engine::Node* node_ = nullptr;  // the moved node
-    float height_ = 0;              // the window height in design units
-    int events_ = 0;                // "GameStartLayer" events raised
+    testsupport::DrivenDirector world_;  // scene and clock
+    engine::Node* node_ = nullptr;       // the moved node
+    float height_ = 0;                   // the window height in design units
+    int events_ = 0;                     // "GameStartLayer" events raised
 };
 
 TEST_F(MyMoveToTest, RaisesTheEventOnEveryStepAboveTheLine) {
@@ -44,7 +44,7 @@ TEST_F(MyMoveToTest, RaisesTheEventOnEveryStepAboveTheLine) {
         int first = 0;
         for (int frame = 1; frame <= 70; ++frame) {
             const int before = events_;
-            world_.frames(1);
+            world_.step(1);
             if (events_ > before && first == 0) first = frame;
             if (first != 0) {
                 EXPECT_EQ(events_ - before, frame <= 60 ? 1 : 0) << frame;
@@ -69,7 +69,7 @@ TEST_F(MyMoveToTest, MovesRunningTogetherAddUp) {
     node_->runAction(MyMoveTo::create(1.0f, engine::Vec2{100, 0}));
     node_->runAction(MyMoveBy::create(0.5f, engine::Vec2{0, 50}));
     node_->runAction(engine::MoveBy::create(1.0f, engine::Vec2{-20, 10}));
-    world_.frames(61);
+    world_.step(61);
     EXPECT_NEAR(node_->getPositionX(), 80.0f, 1e-3f);
     EXPECT_NEAR(node_->getPositionY(), 60.0f, 1e-3f);
 }
@@ -89,7 +89,7 @@ TEST_F(MyMoveToTest, CopiesAndReverses) {
     const auto to = MyMoveTo::create(0.5f, engine::Vec2{30, 40});
     node_->setPosition(-100, -100);
     node_->runAction(to->clone());
-    world_.frames(31);
+    world_.step(31);
     EXPECT_NEAR(node_->getPositionX(), 30.0f, 1e-3f);
     EXPECT_NEAR(node_->getPositionY(), 40.0f, 1e-3f);
     EXPECT_NE(std::dynamic_pointer_cast<MyMoveTo>(to->clone()), nullptr);
