@@ -32,10 +32,12 @@ std::string bulb(double cx, double cy, double size, const Colour& glass, const C
 template <typename Icon>
 void roundButton(ArtSet& set, const std::string& name, double d, const Colour& face, bool pressed,
                  Icon icon) {
+    // The face is centred in the picture (room for the lip above as well as below), so that
+    // whatever the game centres on the button sits on the face.
     const double lip = d * 0.06, m = 14;
-    Svg s(static_cast<int>(d + 2 * m), static_cast<int>(d + lip + 2 * m));
-    s.add(raised(s, m, m, d, d, d / 2, face, pressed, lip));
-    s.add(icon(m + d / 2, faceTop(m, pressed, lip) + d / 2));
+    Svg s(static_cast<int>(d + 2 * m), static_cast<int>(d + 2 * lip + 2 * m));
+    s.add(raised(s, m, m + lip, d, d, d / 2, face, pressed, lip));
+    s.add(icon(m + d / 2, faceTop(m + lip, pressed, lip) + d / 2));
     set.frame(name, s);
 }
 
@@ -43,9 +45,9 @@ template <typename Icon>
 void pillButton(ArtSet& set, const std::string& name, double w, double h, const Colour& face,
                 bool pressed, Icon icon) {
     const double lip = 9, m = 14;
-    Svg s(static_cast<int>(w + 2 * m), static_cast<int>(h + lip + 2 * m));
-    s.add(raised(s, m, m, w, h, h / 2, face, pressed, lip));
-    s.add(icon(m + w / 2, faceTop(m, pressed, lip) + h / 2));
+    Svg s(static_cast<int>(w + 2 * m), static_cast<int>(h + 2 * lip + 2 * m));
+    s.add(raised(s, m, m + lip, w, h, h / 2, face, pressed, lip));
+    s.add(icon(m + w / 2, faceTop(m + lip, pressed, lip) + h / 2));
     set.frame(name, s);
 }
 

@@ -161,17 +161,18 @@ void illustration(ArtSet& set, int mode) {
 // Level buttons: 200 wide, so the level grid steps 280.
 void levelButton(ArtSet& set, const std::string& name, int mode, int look, bool pressed) {
     // look: 0 cleared, 1 playing now, 2 locked, 3 not reachable.
-    Svg s(200, 214);
+    // 220 high with the face centred, so the level number the game centres sits on the face.
+    Svg s(200, 220);
     const Colour mc = mode >= 0 ? kMode[mode] : kGrey;
     Colour face = kCream;
     if (look == 1) face = mc.lighter(0.62);
     if (look == 2) face = Colour::hex(0xEFE8E1);
     if (look == 3) face = Colour::hex(0xE5DED7);
     if (look == 1) {
-        s.add(rrect(4, 4, 192, 204, 50, s.radial(100, 104, 110, {{0.7, mc}, {1, mc}}, {0.5, 0})));
+        s.add(rrect(4, 14, 192, 204, 50, s.radial(100, 114, 110, {{0.7, mc}, {1, mc}}, {0.5, 0})));
     }
-    s.add(raised(s, 10, 10, 180, 180, 44, face, pressed, 10));
-    const double top = faceTop(10, pressed, 10);
+    s.add(raised(s, 10, 20, 180, 180, 44, face, pressed, 10));
+    const double top = faceTop(20, pressed, 10);
     if (look <= 2) {
         s.add(rrect(16, top + 6, 168, 168, 38, "none",
                     "stroke=\"" + mc.str() + "\" stroke-width=\"6\" stroke-opacity=\"" +

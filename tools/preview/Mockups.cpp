@@ -62,7 +62,7 @@ void background(Canvas& c, SheetSet& s, const std::string& file) {
 void buttonWithText(Canvas& c, SheetSet& s, const std::string& frame, double x, double y,
                     const std::string& text) {
     c.draw(s.frame(frame), at(x, y));
-    c.text(s.font(), text, x, y + 4, 40, kWhite, 1);
+    c.text(s.font(), text, x, y, 40, kWhite, 1);
 }
 
 }  // namespace
@@ -300,7 +300,7 @@ bool levelSelection(SheetSet& s, int mode, const std::string& out) {
                                         : "level_button_unable.png";
         const double x = left + step * (k % 3), y = top - step * (k / 3);
         c.draw(s.frame(look), at(x, y));
-        c.text(s.font(), std::to_string(level), x, y + 8, 55, kGreyText, 2);
+        c.text(s.font(), std::to_string(level), x, y, 55, kGreyText, 2);
     }
     c.draw(s.frame("side_left_button_a.png"), at(left / 3, 0.5 * H));
     c.draw(s.frame("side_right_button_a.png"), at(W - left / 3, 0.5 * H));
