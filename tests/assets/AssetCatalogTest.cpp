@@ -18,6 +18,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PlistReader.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/render/Image.h"
@@ -167,6 +168,31 @@ TEST_F(AssetTree, StandalonePicturesHaveTheSizesTheLayoutsAssume) {
         if (c.height != 0) {
             EXPECT_EQ(image->height(), c.height) << c.file;
         }
+    }
+}
+
+TEST_F(AssetTree, NineSlicePicturesHoldTheirCapInsets) {
+    TL_REQUIRE_GL(gl);
+    struct Case {
+        Name file;                  // the picture
+        std::array<float, 4> caps;  // its insets, x y w h from the top-left
+    };
+    const Case cases[] = {{AssetCatalog::kHelpBox, AssetCatalog::kHelpBoxInsets},
+                          {AssetCatalog::kAboutPanel, AssetCatalog::kAboutPanelInsets}};
+    for (const Case& c : cases) {
+        auto image = engine::Image::loadFile(path(c.file));
+        ASSERT_TRUE(image) << c.file;
+        EXPECT_LT(c.caps[0] + c.caps[2], image->width()) << c.file;
+        EXPECT_LT(c.caps[1] + c.caps[3], image->height()) << c.file;
+        // The stretched centre must be plain: its middle row is one colour across.
+        const int y = static_cast<int>(c.caps[1] + c.caps[3] / 2);
+        const std::uint8_t* left = image->pixel(static_cast<int>(c.caps[0]) + 1, y);
+        const std::uint8_t* right = image->pixel(static_cast<int>(c.caps[0] + c.caps[2]) - 1, y);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(left[k], right[k], 2) << c.file;
+        EXPECT_NE(engine::Scale9Sprite::create(
+                      c.file, engine::Rect(c.caps[0], c.caps[1], c.caps[2], c.caps[3])),
+                  nullptr)
+            << c.file;
     }
 }
 
