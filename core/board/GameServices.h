@@ -2,9 +2,14 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/LevelData.h"
+
+namespace engine {
+class Scene;
+}
 
 // Prepares everything a board needs, at once, for a start straight into a level (the runner's
 // --level, tests): the asset root, the shared configuration, the saved state, the level file,
@@ -15,3 +20,8 @@
 std::string prepareGameServices(const std::filesystem::path& assetRoot, bool withSound = true,
                                 const std::filesystem::path& levelFile = {},
                                 const std::array<int, 3>& levelCounts = LevelData::kLevelCounts);
+
+// The level scene on `level` of `mode`, as level selection would open it, keeping the saved
+// progress; for the runner's --level. Null, with the reason in `error`, for a mode or level
+// that does not exist or that the level file cannot build.
+std::shared_ptr<engine::Scene> directLevelScene(int mode, int level, std::string* error);
