@@ -246,7 +246,7 @@ std::optional<Level> Generator::makeLevel(int mode, int number,
     int debugStuck = 0, debugGaveUp = 0, debugShorter = 0, debugInvalid = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         // Longer walks leave the solver room to find the shortcut that becomes the hints.
-        const int walk = moves + attempt % 3;
+        const int walk = moves + attempt % (moves <= 6 ? 3 : 2);
         std::array<std::vector<LineNumber>, 2> state;
         if (finish != nullptr) {
             state[0] = *finish;
@@ -354,9 +354,14 @@ std::optional<Level> Generator::makeLevel(int mode, int number,
             };
             if (!leaves(level.initLine) || !leaves(level.initLine2)) continue;
         }
-        // The shortest solution becomes the hints.
+        // The shortest solution becomes the hints. A start whose lower bound is far below the
+        // aim would mostly turn out shorter, after a long search: skip it.
         Problem problem{mode, level.initLine, level.initLine2, {figure}};
         if (!alt.empty()) problem.goals.push_back(alt);
+        if (solver_.lowerBound(problem) < moves - 2) {
+            ++debugShorter;
+            continue;
+        }
         SolverLimits limits = options.limits;
         limits.maxMoves = walk - 1;
         const SolveResult solved = solver_.solve(problem, limits);
@@ -430,7 +435,7 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
         if (log) *log << modeName(mode) << ": " << pool.size() << " figures\n";
         std::vector<Level>& levels = out[mode - 1];
         levels.push_back(tutorialLevel(mode, edges_.rules()));
-        std::set<std::vector<int>> used{codes(levels[0].goalLine)};
+        std::map<std::vector<int>, int> used{{codes(levels[0].goalLine), 1}};  // levels per goal
         std::map<std::string, int> baseUses;  // levels made from each curated figure
         for (int number = 2; number <= count; ++number) {
             const int moves = curve[number - 1];
@@ -459,27 +464,34 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
                     }
                 }
             } else {
-                std::vector<std::size_t> order(pool.size());
-                for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-                shuffle(order, rng);
-                const auto score = [&](std::size_t i) {
-                    const PoolFigure& f = pool[i];
-                    int s = std::abs(f.capacity - moves - 3) * 3;
-                    if (used.count(codes(f.lines)) != 0) s += 100;
-                    const auto u = baseUses.find(baseName(f.name));
-                    if (u != baseUses.end()) s += 6 * u->second;
-                    return s;
-                };
-                std::stable_sort(order.begin(), order.end(),
-                                 [&](std::size_t x, std::size_t y) { return score(x) < score(y); });
-                int tried = 0;
-                for (std::size_t k = 0; k < order.size() && tried < 30 && !made; ++k) {
-                    const PoolFigure& f = pool[order[k]];
-                    if (f.capacity < moves + 1) continue;
-                    ++tried;
-                    made = makeLevel(mode, number, f.lines, moves, rng, options,
-                                     options.attemptsPerLevel / 8);
-                    if (made) made->figure = f.name;
+                // The aimed difficulty first; if no figure gives it, one move less.
+                for (int aim = moves; aim >= moves - 1 && !made; --aim) {
+                    std::vector<std::size_t> order(pool.size());
+                    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+                    shuffle(order, rng);
+                    const auto score = [&](std::size_t i) {
+                        const PoolFigure& f = pool[i];
+                        int s = std::abs(f.capacity - aim - 3) * 3;
+                        if (const auto u = used.find(codes(f.lines)); u != used.end()) {
+                            s += 100 * u->second;
+                        }
+                        const auto b = baseUses.find(baseName(f.name));
+                        if (b != baseUses.end()) s += 6 * b->second;
+                        return s;
+                    };
+                    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+                        return score(x) < score(y);
+                    });
+                    int tried = 0;
+                    const int tries = aim >= 8 ? 60 : 30;
+                    for (std::size_t k = 0; k < order.size() && tried < tries && !made; ++k) {
+                        const PoolFigure& f = pool[order[k]];
+                        if (f.capacity < aim + 1) continue;
+                        ++tried;
+                        made = makeLevel(mode, number, f.lines, aim, rng, options,
+                                         options.attemptsPerLevel / (aim >= 8 ? 3 : 8));
+                        if (made) made->figure = f.name;
+                    }
                 }
             }
             if (!made) {
@@ -488,11 +500,11 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
                          << " moves found\n";
                 continue;
             }
-            used.insert(codes(made->goalLine));
+            ++used[codes(made->goalLine)];
             ++baseUses[baseName(made->figure)];
             if (log) {
                 *log << modeName(mode) << " level " << number << ": " << made->figure << ", "
-                     << moves << " moves\n";
+                     << made->tips.size() + made->tips2.size() << " moves\n";
             }
             levels.push_back(std::move(*made));
         }

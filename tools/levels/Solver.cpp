@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,7 @@ public:
     Search(const GridEdges& edges, const Problem& problem, const SolverLimits& limits)
         : edges_(edges), rules_(edges.rules()), problem_(problem), limits_(limits) {
         clean_ = cleanSet(problem.lines) && cleanSet(problem.lines2);
+        assert(problem.goals.size() <= kMaxGoals);
         for (const auto& g : problem.goals) {
             GoalInfo info;
             info.lines = g;
@@ -75,6 +77,7 @@ public:
             goals_.push_back(std::move(info));
         }
         scratch_.resize(limits.maxMoves + 2);
+        children_states_.resize(limits.maxMoves + 2);
     }
 
     SolveResult run() {
@@ -115,6 +118,14 @@ public:
         result.expanded = expanded_;
         result.children = children_;
         return result;
+    }
+
+    int rootBound() const {
+        State root;
+        root.sets[0] = problem_.lines;
+        root.sets[1] = problem_.lines2;
+        const int h = heuristic(root);
+        return h == kDead ? -1 : h;
     }
 
     bool cleanSet(std::span<const LineNumber> lines) const {
@@ -159,7 +170,17 @@ private:
     }
 
     // A lower bound on the moves still needed, or kDead when no goal can be reached.
-    int heuristic(const State& s) const {
+    // What one goal's bounds say about a position.
+    struct GoalBound {
+        bool alive = false;     // the goal can still be reached
+        PointMask missing = 0;  // required points no line ends at yet
+        int h1 = 0;             // moves to add them
+        int h2 = 0;             // lines off the goal, each to be pulled
+        int h3 = 0;             // 1 unless the position already draws the goal
+    };
+    static constexpr int kMaxGoals = 4;
+
+    void goalBounds(const State& s, std::array<GoalBound, kMaxGoals>& out) const {
         const PointMask e1 = endPoints(s.sets[0]);
         const PointMask e2 = endPoints(s.sets[1]);
         PointMask covered = e1 | e2;
@@ -172,18 +193,48 @@ private:
             }
         }
         const EdgeSet fig = figureOf(s);
-        int best = kDead;
-        for (const GoalInfo& g : goals_) {
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            const GoalInfo& g = goals_[i];
+            GoalBound& b = out[i];
+            b = GoalBound{};
             if (((e1 | e2) & ~g.points) != 0) continue;
             if (clean_ && !degreesFit(degree, g)) continue;
-            const PointMask missing = g.required & ~covered;
-            const int h1 = std::popcount(problem_.mode == 2 ? (missing & kUpperHalf) : missing);
-            int h2 = 0;
+            b.alive = true;
+            b.missing = g.required & ~covered;
+            b.h1 = std::popcount(problem_.mode == 2 ? (b.missing & kUpperHalf) : b.missing);
             for (const auto& set : s.sets) {
-                for (const LineNumber& l : set) h2 += g.leaves[l.num1 * kPointCount + l.num2];
+                for (const LineNumber& l : set) b.h2 += g.leaves[l.num1 * kPointCount + l.num2];
             }
-            const int h3 = fig == g.edges ? 0 : 1;
-            best = std::min(best, std::max({h1, h2, h3}));
+            b.h3 = fig == g.edges ? 0 : 1;
+        }
+    }
+
+    // A lower bound on the moves still needed, or kDead when no goal can be reached.
+    int heuristic(const State& s) const {
+        std::array<GoalBound, kMaxGoals> bounds;
+        goalBounds(s, bounds);
+        int best = kDead;
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            const GoalBound& b = bounds[i];
+            if (b.alive) best = std::min(best, std::max({b.h1, b.h2, b.h3}));
+        }
+        return best;
+    }
+
+    // Before trying pull (a, b) -> p: the child can have added at most p as a required point and
+    // lost at most the pulled line as a line off the goal.
+    int childBound(const std::array<GoalBound, kMaxGoals>& bounds, int a, int b, int p) const {
+        PointMask added = pointBit(p);
+        if (problem_.mode == 2) added |= pointBit(mirrorPoint(p));
+        int best = kDead;
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            const GoalBound& gb = bounds[i];
+            if (!gb.alive) continue;
+            PointMask gained = gb.missing & added;
+            if (problem_.mode == 2) gained &= kUpperHalf;
+            const int h1 = gb.h1 - (gained != 0 ? 1 : 0);
+            const int h2 = gb.h2 - goals_[i].leaves[a * kPointCount + b];
+            best = std::min(best, std::max(h1, h2));
         }
         return best;
     }
@@ -227,6 +278,8 @@ private:
         std::string k = key(s);
         if (auto it = seen_.find(k); it != seen_.end() && it->second >= budget) return false;
         ++expanded_;
+        std::array<GoalBound, kMaxGoals> bounds;
+        goalBounds(s, bounds);
         PullResult& out = scratch_[g];
         const int firstSet = s.secondOnly ? 1 : 0;
         const int lastSet = problem_.mode == 3 ? 1 : 0;
@@ -249,11 +302,14 @@ private:
                 while (t != 0) {
                     const int p = std::countr_zero(t);
                     t &= t - 1;
+                    if (g + 1 + childBound(bounds, l.num1, l.num2, p) > bound) continue;
                     const PullRequest request{problem_.mode, lines, i, p};
                     if (!rules_.applyPull(request, out)) continue;
-                    State child;
-                    child.sets = s.sets;
-                    child.sets[si] = out.lines;
+                    // The child lives in this depth's buffer, so its vectors keep their storage.
+                    State& child = children_states_[g];
+                    child.sets[0].assign(s.sets[0].begin(), s.sets[0].end());
+                    child.sets[1].assign(s.sets[1].begin(), s.sets[1].end());
+                    child.sets[si].assign(out.lines.begin(), out.lines.end());
                     child.secondOnly = s.secondOnly || si == 1;
                     const int h = heuristic(child);
                     if (h == kDead || g + 1 + h > bound) continue;
@@ -279,6 +335,7 @@ private:
     std::array<int, kPointCount> maxArms_{};     // most figure edges at each point, over the goals
     bool clean_ = true;                          // the start is clean: the strong bounds hold
     std::vector<PullResult> scratch_;            // one pull result per depth
+    std::vector<State> children_states_;         // one child position per depth
     std::vector<Move> path_;                     // moves from the root to the current state
     std::unordered_map<std::string, int> seen_;  // state -> moves searched from it in vain
     std::int64_t expanded_ = 0;
@@ -291,6 +348,12 @@ private:
 SolveResult Solver::solve(const Problem& problem, const SolverLimits& limits) const {
     Search search(edges_, problem, limits);
     return search.run();
+}
+
+int Solver::lowerBound(const Problem& problem) const {
+    const SolverLimits limits;
+    const Search search(edges_, problem, limits);
+    return search.rootBound();
 }
 
 bool Solver::isClean(std::span<const LineNumber> lines) const {

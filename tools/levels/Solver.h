@@ -69,6 +69,10 @@ public:
 
     SolveResult solve(const Problem& problem, const SolverLimits& limits = {}) const;
 
+    // The search's lower bound for the start: no solution is shorter. -1 when the start can
+    // provably reach no goal.
+    int lowerBound(const Problem& problem) const;
+
     // Every legal pull of a position, without pruning (the branching a player faces).
     int legalPulls(int mode, std::span<const LineNumber> lines) const;
 
