@@ -36,12 +36,13 @@ bool writeIfChanged(const fs::path& file, const std::string& content) {
     return static_cast<bool>(out);
 }
 
-// Which sheet a frame goes to: 1 the level screen, 2 the menus, 3 the dialogs.
+// Which sheet a frame goes to: 1 the level screen and the level buttons (which fill the room
+// beside the tall light sweep), 2 the other menu art, 3 the dialogs.
 int sheetOf(const std::string& name) {
     static const char* const menus[] = {
-        "logo_",       "illustration_", "level_button", "mode_button_",  "about_button",
-        "side_",       "progress_bar",  "page_num_dot", "green_button_", "coin_board",
-        "studio_logo", "copy_right",    "fernixa",      "swapplin"};
+        "logo_",        "illustration_", "mode_button_",  "about_button", "side_",
+        "progress_bar", "page_num_dot",  "green_button_", "coin_board",   "studio_logo",
+        "copy_right",   "fernixa",       "swapplin"};
     static const char* const dialogs[] = {
         "hint_coin",  "hint_video", "three_mode",   "video",      "drag_hook",   "weixin",
         "extra_coin", "lock_",      "close_button", "red_button", "green_small", "blue_small"};
