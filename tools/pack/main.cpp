@@ -233,9 +233,12 @@ int main(int argc, char** argv) {
     }
 
     bool repack = false;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     for (int n = 1; n <= kSheets; ++n) {
         const fs::path pl = assets / "textures" / ("t" + std::to_string(n) + ".plist");
-        repack = repack || newer(manifest, pl);
+        // A new packer may pack differently: its own build counts as a change.
+        repack = repack || newer(manifest, pl) || (!ec && newer(self, pl));
         for (const Entry& e : entries) {
             if (e.kind == "frame" && newer(cache / pngName(e.source), pl)) repack = true;
         }
