@@ -20,10 +20,10 @@ void themed(ArtSet& set, int theme, bool light) {
         const std::string g =
             s.radial(23, 20, 32, {{0, base.lighter(0.45)}, {0.55, base}, {1, base.darker(0.12)}});
         s.add(circle(30, 30, 24, g));
-        s.add(circle(30, 30, 11, kCream.str(), "fill-opacity=\"0.9\""));
-        s.add(circle(30, 30, 6.5, base.darker(0.05).str()));
-        s.add(ellipse(21, 19, 7, 4, "#ffffff",
-                      "fill-opacity=\"0.6\" transform=\"rotate(-35 21 19)\""));
+        // A soft lighter core, and a highlight clear of it at the top left.
+        s.add(circle(30, 30, 9.5, base.lighter(0.45).str(), "fill-opacity=\"0.85\""));
+        s.add(ellipse(19.5, 17.5, 6, 3.5, "#ffffff",
+                      "fill-opacity=\"0.7\" transform=\"rotate(-40 19.5 17.5)\""));
         set.frame("point_" + suffix + ".png", s);
     }
     {  // Line: a soft bar with hard ends (the points cover them); 172 long.
