@@ -9,6 +9,7 @@
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
@@ -146,6 +147,16 @@ void GamingLayer::printFinishBox() {
         stencil->setPosition(0.5f * b.width, 0.5f * b.height);
         auto clip = engine::ClippingNode::create(std::move(stencil));
         clip->setAlphaThreshold(0.5f);
+        const engine::Color4F gold{0.9f, 0.81f, 0.16f, 1.0f};
+        for (const std::string_view file :
+             {AssetCatalog::kParticleQuick, AssetCatalog::kParticleYellow}) {
+            auto sparkles = engine::ParticleSystem::create(file);
+            if (!sparkles) continue;
+            sparkles->setStartColor(gold);
+            sparkles->setEndColor(gold);
+            sparkles->setPosition(0.5f * b.width, 0.7f * b.height);
+            clip->addChild(std::move(sparkles));
+        }
         finishBox->addChild(std::move(clip));
     }
     auto shield = engine::Sprite::create(AssetCatalog::kShield);

@@ -1,0 +1,125 @@
+// Drawn frames of the board at the moments a player watches most closely, written as PNG files
+// under <build>/screenshots/board for a person to look at; the test checks that the board drew
+// something there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "BoardSession.h"
+#include "core/board/MyGame.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "ingame/GamingLayer.h"
+#include "ingame/HudButton.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BoardScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << session.error();
+        // One window for the whole run: the cached textures live in its context.
+        if (!view) {
+            engine::GLViewOptions options;
+            options.visible = false;
+            options.vsync = false;
+            options.width = 540;
+            options.height = 960;
+            view = engine::GLView::create(options);
+            if (view) renderer = engine::Renderer::create(*view);
+        }
+        if (!view || !renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
+        engine::Director::getInstance().setFrameSize(540, 960);
+        engine::Director::getInstance().setRenderer(renderer.get());
+        const char* binary = std::getenv("TANGLOOM_BINARY_DIR");
+        folder = fs::path(binary ? binary : ".") / "screenshots" / "board";
+        fs::create_directories(folder);
+    }
+    void TearDown() override { engine::Director::getInstance().setRenderer(nullptr); }
+
+    // Draws one more frame and writes it; checks the frame is not blank.
+    void shoot(const std::string& name) {
+        session.step();
+        const std::string path = (folder / (name + ".png")).string();
+        ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
+        EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
+    }
+
+    void press(HudButton* button) {
+        ASSERT_NE(button, nullptr);
+        const engine::Size s = button->getContentSize();
+        const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
+        session.down(at);
+        session.up(at);
+        session.step();
+    }
+
+    BoardSession session;
+    static inline std::unique_ptr<engine::GLView> view;
+    static inline std::unique_ptr<engine::Renderer> renderer;
+    fs::path folder;
+};
+
+TEST_F(BoardScreenshotTest, CopyModeMidDrag) {
+    MyGame* game = session.open(2, 2, 2);
+    ASSERT_TRUE(session.settle());
+    const engine::Vec2 from = session.screenOfLineMiddle(0);
+    const engine::Vec2 to = session.screenOfPoint(12);
+    session.down(from);
+    session.move(from + (to - from) * 0.5f);
+    session.step(6);
+    session.move(to);
+    session.step(4);
+    ASSERT_NE(game->getTouchMarker2(), nullptr);
+    shoot("copy_mid_drag");
+}
+
+TEST_F(BoardScreenshotTest, RejectedBandSpringsBack) {
+    MyGame* game = session.open(1, 6, 6);
+    ASSERT_TRUE(session.settle());
+    session.drag(session.lineIndex(0, 2), 12);
+    session.step(2);
+    ASSERT_TRUE(game->getIsReleased());
+    shoot("band_springing_back");
+    for (int i = 0; i < 240 && !game->getIsBackToMiddle(); ++i) session.step();
+    session.step(2);
+    shoot("band_vibrating");
+}
+
+TEST_F(BoardScreenshotTest, DoubleModeAfterASwitch) {
+    MyGame* game = session.open(3, 2, 2);
+    ASSERT_TRUE(session.settle());
+    session.doubleTap(session.screenOfPoint(12));
+    ASSERT_EQ(game->getActiveSet(), 2);
+    session.step(40);
+    shoot("double_after_switch");
+}
+
+TEST_F(BoardScreenshotTest, FinishShineFinishBoxAndBoardChange) {
+    session.videoFinishes = false;
+    MyGame* game = session.open(1, 3, 3);
+    ASSERT_TRUE(session.settle());
+    session.drag(0, 12);
+    ASSERT_TRUE(game->getIsLocked());
+    session.step(28);  // the light waits 0.3 s, then crosses
+    shoot("finish_shine");
+    GamingLayer* hud = game->getGamingLayer();
+    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) session.step();
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    session.step(40);
+    shoot("finish_box");
+    press(hud->getContinueButton());
+    // Closing, coin flight (0.7 s), then the board change: halfway is 0.75 s into it.
+    for (int i = 0; i < 200 && game->getLevel() == 3; ++i) session.step();
+    session.step(44);
+    shoot("board_change_halfway");
+}
+
+}  // namespace
