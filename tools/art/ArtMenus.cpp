@@ -276,17 +276,18 @@ void addMenuArt(ArtSet& set) {
         set.texture("textures/launch_logo.png", lg);
     }
     {  // The title bar across the top of a level: level label, coins and the settings button.
-        // The game centres it at 0.94 H; its body runs on up to the top of the screen and the
-        // lowest 40 pixels stay clear, so the bar's middle is where the labels and buttons go.
-        Svg s(1080, 184);
-        s.add(rrect(0, 132, 1080, 14, 0,
-                    s.linear(0, 132, 0, 146, {{0, kBrownDeep}, {1, kBrownDeep}}, {0.35, 0})));
-        s.add(rrect(0, 0, 1080, 132, 0,
-                    s.linear(0, 0, 0, 132, {{0, kBrown.lighter(0.04)}, {1, kBrownDeep}})));
-        s.add(rrect(0, 128, 1080, 4, 0, kBrown.lighter(0.25).str()));
-        // The coin pocket and a soft plate behind the level label (centred 0.67 up the frame).
-        s.add(rrect(30, 58, 240, 68, 34, kBrownDeep.darker(0.18).str(), "fill-opacity=\"0.55\""));
-        s.add(rrect(370, 35, 340, 52, 26, kBrown.lighter(0.1).str(), "fill-opacity=\"0.7\""));
+        // The game centres it at 0.94 H: its body runs on up past the top of the screen (which
+        // also keeps the buttons clear of a phone's status bar) and its lowest 62 pixels stay
+        // clear, so the labels and buttons at 0.5 and 0.67 of its height fall on the body.
+        Svg s(1080, 232);
+        s.add(rrect(0, 156, 1080, 14, 0,
+                    s.linear(0, 156, 0, 170, {{0, kBrownDeep}, {1, kBrownDeep}}, {0.35, 0})));
+        s.add(rrect(0, 0, 1080, 156, 0,
+                    s.linear(0, 0, 0, 156, {{0, kBrown.lighter(0.04)}, {1, kBrownDeep}})));
+        s.add(rrect(0, 152, 1080, 4, 0, kBrown.lighter(0.25).str()));
+        // The coin pocket (centred at half the height) and a soft plate behind the level label.
+        s.add(rrect(30, 82, 240, 68, 34, kBrownDeep.darker(0.18).str(), "fill-opacity=\"0.55\""));
+        s.add(rrect(370, 51, 340, 52, 26, kBrown.lighter(0.1).str(), "fill-opacity=\"0.7\""));
         set.frame("title.png", s);
     }
     {
