@@ -102,6 +102,29 @@ TEST(ClippingNode, AStencilThatIsAlsoAChildIsDrawnOnceAsContent) {
     EXPECT_EQ(pixelAt(frame, 56, 32).b, 0);  // the light is cut off outside the holder
 }
 
+TEST(ClippingNode, AStencilLivingElsewhereInTheTreeStillDrawsInItsOwnPlace) {
+    TL_REQUIRE_GL(gl);
+    // The goal-box pattern: a visible box is also the stencil of a clip placed elsewhere.
+    auto root = engine::Node::create();
+    auto holder = engine::Node::create();
+    holder->setPosition(32, 0);  // the box shows on the right half
+    root->addChild(holder);
+    auto box = engine::LayerColor::create({255, 0, 0, 255}, kW / 2, kH);
+    holder->addChild(box);
+    auto clip = ClippingNode::create(box->getShared());
+    clip->addChild(engine::LayerColor::create({0, 255, 0, 255}, kW, kH));
+    root->addChild(clip);  // at the origin: clips the left half
+    for (int frame = 0; frame < 3; ++frame) {
+        // As the director draws: only what changed is placed afresh.
+        gl->beginFrame();
+        root->visit(gl->renderer(), engine::AffineTransform::identity(), false);
+        const engine::Image image = gl->endFrame();
+        EXPECT_EQ(pixelAt(image, 8, 32).g, 255) << frame;   // clip content, left
+        EXPECT_EQ(pixelAt(image, 56, 32).r, 255) << frame;  // the box in its own place
+        EXPECT_EQ(pixelAt(image, 56, 32).g, 0) << frame;
+    }
+}
+
 TEST(ClippingNode, NestedClipsShowTheIntersection) {
     TL_REQUIRE_GL(gl);
     auto outer = ClippingNode::create(engine::LayerColor::create({255, 255, 255, 255}, kW / 2, kH));
