@@ -41,15 +41,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
         engine::logError("the game cannot start: " + start_error_);
         return false;
     }
-    if (start_mode_ != 0) {
-        GameData::setMode(start_mode_);
-        GameData::setLevel(start_level_);
-    } else {
+    int mode = start_mode_, level = start_level_;
+    if (mode == 0) {
         // The next level to clear; a cleared mode (progress 0) starts over at its first.
-        const int progress = GameData::getProgress(GameData::getMode());
-        GameData::setLevel(progress > 0 ? progress : 1);
+        mode = GameData::getMode();
+        const int progress = GameData::getProgress(mode);
+        level = progress > 0 ? progress : 1;
     }
-    director.runWithScene(MyGame::createScene());
+    auto scene = directLevelScene(mode, level, &start_error_);
+    if (!scene) {
+        engine::logError("the game cannot start: " + start_error_);
+        return false;
+    }
+    director.runWithScene(scene);
     return true;
 }
 

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 
 #include "core/board/AutoPlayer.h"
+#include "core/board/MyGame.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 #include "host/desktop/DesktopHost.h"
+#include "ingame/GamingLayer.h"
 #include "state/GameData.h"
 
 namespace {
-// The finish box takes about a second to come in after the finish sweep.
-constexpr int kShotDelayFrames = 150;
 // A minute of game time with no accepted move means the autoplay is stuck.
 constexpr long kStuckFrames = 60 * 60;
 // The board gone for two seconds means the game left the level for good.
@@ -23,47 +23,52 @@ AutoplayDriver::AutoplayDriver(DesktopHost& host, std::string shotsDir)
     if (!shots_dir_.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(shots_dir_, ec);
-        if (ec) engine::logError("cannot make the screenshot folder " + shots_dir_);
+        if (ec) {
+            engine::logError("cannot make the screenshot folder " + shots_dir_ + ": " +
+                             ec.message());
+            shots_dir_.clear();
+        }
     }
 }
 
 AutoplayDriver::~AutoplayDriver() = default;
 
 void AutoplayDriver::onEvent(std::string_view line) {
-    std::istringstream in{std::string(line)};
-    std::string verb;
-    in >> verb;
-    if (verb == "move") {
-        idle_frames_ = 0;
-    } else if (verb == "solved") {
+    if (line.starts_with("move ")) idle_frames_ = 0;
+    if (line.starts_with("solved ")) {
         idle_frames_ = 0;
         ++solved_;
-        int mode = 0, level = 0;
-        in >> mode >> level;
-        if (!shots_dir_.empty()) {
-            char name[64];
-            std::snprintf(name, sizeof name, "mode%d_level%02d.png", mode, level);
-            shots_.push_back(
-                {kShotDelayFrames, (std::filesystem::path(shots_dir_) / name).string()});
-        }
     }
 }
 
-void AutoplayDriver::beforeFrame() {
-    if (finished_) return;
-    for (auto it = shots_.begin(); it != shots_.end();) {
-        if (--it->framesLeft <= 0) {
-            host_.requestScreenshot(it->file);
-            it = shots_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+void AutoplayDriver::maybeShoot() {
+    if (shots_dir_.empty() || !host_.hasView()) return;
+    const MyGame* game = MyGame::sharedGame();
+    const GamingLayer* hud = game ? game->getGamingLayer() : nullptr;
+    const engine::Sprite* box = hud ? hud->getFinishBox() : nullptr;
+    if (!box || box->getScale() != 1.0f || box->getNumberOfRunningActions() != 0) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "mode%d_level%02d.png", game->getMode(), game->getLevel());
+    const std::string file = (std::filesystem::path(shots_dir_) / name).string();
+    if (file == last_shot_) return;
+    last_shot_ = file;
+    if (host_.requestScreenshot(file)) hold_frames_ = 2;
+}
+
+bool AutoplayDriver::beforeFrame() {
+    if (finished_) return false;
+    // The board's static pointer outlives its scene; whether a board is entered is the
+    // saved state's to say.
     if (!GameData::getHaveMyGame()) {
-        if (++frames_without_board_ >= kGoneFrames && shots_.empty()) finished_ = true;
-        return;
+        finished_ = ++frames_without_board_ >= kGoneFrames;
+        return !finished_;
     }
     frames_without_board_ = 0;
+    maybeShoot();
+    if (hold_frames_ > 0) {
+        --hold_frames_;
+        return true;
+    }
     player_->step();
     if (++idle_frames_ >= kStuckFrames) {
         engine::logWarning(
@@ -71,4 +76,5 @@ void AutoplayDriver::beforeFrame() {
             (player_->lastProblem().empty() ? std::string() : ": " + player_->lastProblem()));
         finished_ = true;
     }
+    return !finished_;
 }
