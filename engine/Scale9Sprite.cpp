@@ -98,13 +98,17 @@ void Scale9Sprite::rebuild() const {
     }
     const Size picture = getOriginalSize();
     const Size content = getContentSize();
+    // No insets given: the middle third stretches, as is usual for nine-slice pictures.
+    const Rect insets = capInsets_ == Rect{} ? Rect{picture.width / 3, picture.height / 3,
+                                                    picture.width / 3, picture.height / 3}
+                                             : capInsets_;
     // Source columns and rows in picture pixels (top-left origin) ...
-    const float left = std::clamp(capInsets_.origin.x, 0.0f, picture.width);
-    const float right = std::clamp(picture.width - (capInsets_.origin.x + capInsets_.size.width),
-                                   0.0f, picture.width - left);
-    const float top = std::clamp(capInsets_.origin.y, 0.0f, picture.height);
-    const float bottom = std::clamp(picture.height - (capInsets_.origin.y + capInsets_.size.height),
-                                    0.0f, picture.height - top);
+    const float left = std::clamp(insets.origin.x, 0.0f, picture.width);
+    const float right = std::clamp(picture.width - (insets.origin.x + insets.size.width), 0.0f,
+                                   picture.width - left);
+    const float top = std::clamp(insets.origin.y, 0.0f, picture.height);
+    const float bottom = std::clamp(picture.height - (insets.origin.y + insets.size.height), 0.0f,
+                                    picture.height - top);
     const float sx[4] = {0, left, picture.width - right, picture.width};
     const float sy[4] = {0, top, picture.height - bottom, picture.height};
     // ... and where they land in the content (x right, y UP from the bottom).

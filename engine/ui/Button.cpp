@@ -119,6 +119,10 @@ void Button::ensureTitle() {
     if (title_ != nullptr) {
         return;
     }
+    if (titleFont_.empty()) {
+        logWarning("Button: a title needs a font (setTitleFontName) before its text");
+        return;
+    }
     auto label = Label::createWithTTF("", titleFont_, titleSize_);
     if (label == nullptr) {
         return;

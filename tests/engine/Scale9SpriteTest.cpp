@@ -67,6 +67,26 @@ TEST(Scale9Sprite, CornersKeepTheirPixelsAtEverySize) {
     }
 }
 
+TEST(Scale9Sprite, WithoutInsetsTheMiddleThirdStretches) {
+    TL_REQUIRE_GL(gl);
+    // 9 x 9 picture in thirds: the corners are 3 x 3 red (rows and columns 0-2 and 6-8).
+    auto image = testsupport::makeImage(9, 9, [](int x, int y) {
+        const bool edgeX = x < 3 || x >= 6;
+        const bool edgeY = y < 3 || y >= 6;
+        return edgeX && edgeY ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+    });
+    auto frame = engine::SpriteFrame::create(
+        engine::Texture2D::create(image, engine::PixelFormat::RGBA8888), engine::Rect{0, 0, 9, 9});
+    auto sprite = engine::Scale9Sprite::createWithSpriteFrame(frame, {});
+    sprite->setContentSize({40, 40});
+    sprite->setAnchorPoint({0, 0});
+    const engine::Image shot = gl->drawFrame(*sprite);
+    EXPECT_EQ(classify(pixelAt(shot, 1, 1)), 'R');
+    EXPECT_EQ(classify(pixelAt(shot, 38, 38)), 'R');
+    EXPECT_EQ(classify(pixelAt(shot, 20, 1)), 'B');
+    EXPECT_EQ(classify(pixelAt(shot, 20, 20)), 'B');
+}
+
 TEST(Scale9Sprite, ContentSizeDefaultsToThePictureAndFollowsSetContentSize) {
     auto sprite = engine::Scale9Sprite::createWithSpriteFrame(ninePatch(), {2, 2, 4, 4});
     EXPECT_EQ(sprite->getContentSize(), (engine::Size{8, 8}));
