@@ -75,19 +75,21 @@ float ControlSwitch::thumbXOn() const {
 void ControlSwitch::placeThumb(float x) {
     thumbX_ = std::clamp(x, thumbXOff(), thumbXOn());
     const float y = getContentSize().height * 0.5f;
+    const float half = thumbXOff();
     thumb_->setPosition(thumbX_, y);
-    onSprite_->setPosition(thumbX_, y);
-    offSprite_->setPosition(thumbX_, y);
+    // The on picture ends under the thumb's right edge and the off picture starts under its
+    // left edge: at either end exactly one of them fills the mask, and their seam is hidden.
+    onSprite_->setPosition(thumbX_ + half, y);
+    offSprite_->setPosition(thumbX_ - half, y);
+    const float maskW = getContentSize().width;
+    const float visible = maskW - 2.0f * half;  // the part of a picture the thumb leaves free
     if (onLabel_ != nullptr) {
-        // Centred on the visible part of the on side when the switch is on.
         const Size s = onSprite_->getContentSize();
-        onLabel_->setPosition(s.width - (getContentSize().width - thumbXOff()) * 0.5f - thumbXOff(),
-                              s.height * 0.5f);
+        onLabel_->setPosition(s.width - maskW + visible * 0.5f, s.height * 0.5f);
     }
     if (offLabel_ != nullptr) {
         const Size s = offSprite_->getContentSize();
-        offLabel_->setPosition((getContentSize().width - thumbXOff()) * 0.5f + thumbXOff(),
-                               s.height * 0.5f);
+        offLabel_->setPosition(2.0f * half + visible * 0.5f, s.height * 0.5f);
     }
 }
 

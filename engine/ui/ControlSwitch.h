@@ -15,9 +15,10 @@ class EventListenerTouchOneByOne;
 class Touch;
 
 // An on/off switch: the on and off pictures slide side by side behind a mask, the thumb rides
-// on their seam. A tap toggles it; a drag moves the thumb and the switch settles on the side
-// the thumb was let go nearer to. The value-changed callback runs whenever the state changes,
-// by touch or by setOn.
+// on their seam (the on picture ends under the thumb's right edge, the off picture starts
+// under its left edge, so pictures as wide as the mask each fill it at their end). A tap toggles
+// it; a drag moves the thumb and the switch settles on the side the thumb was let go nearer to. The
+// value-changed callback runs whenever the state changes, by touch or by setOn.
 class ControlSwitch : public Node {
 public:
     using ValueChanged = std::function<void(ControlSwitch* sender)>;
