@@ -67,6 +67,14 @@ struct AudioState {
         for (auto& id : slotIds) id = AudioEngine::kInvalidId;
         for (auto& p : slotPaused) p = false;
     }
+    // A process that ends without AudioEngine::end() must not leave the audio thread calling
+    // into this state while it is torn down.
+    ~AudioState() {
+        if (open) {
+            Mix_ChannelFinished(nullptr);
+            Mix_HookMusicFinished(nullptr);
+        }
+    }
 };
 
 AudioState& state() {
