@@ -437,6 +437,17 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
         levels.push_back(tutorialLevel(mode, edges_.rules()));
         std::map<std::vector<int>, int> used{{codes(levels[0].goalLine), 1}};  // levels per goal
         std::map<std::string, int> baseUses;  // levels made from each curated figure
+        // Start and goal of every level so far: no level may repeat another.
+        std::set<std::pair<std::vector<int>, std::vector<int>>> madeLevels;
+        const auto levelKey = [](const Level& l) {
+            std::vector<int> start = codes(l.initLine);
+            start.push_back(-1);
+            const std::vector<int> start2 = codes(l.initLine2);
+            start.insert(start.end(), start2.begin(), start2.end());
+            return std::pair{start, codes(l.goalLine)};
+        };
+        const auto fresh = [&](const Level& l) { return madeLevels.count(levelKey(l)) == 0; };
+        madeLevels.insert(levelKey(levels[0]));
         for (int number = 2; number <= count; ++number) {
             const int moves = curve[number - 1];
             std::optional<Level> made;
@@ -458,6 +469,7 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
                     if (!(edges_.figure(transformLines(fig, 4)) == bf)) continue;
                     made = makeLevel(mode, number, fig, moves, rng, options,
                                      options.attemptsPerLevel, &b.before);
+                    if (made && !fresh(*made)) made.reset();
                     if (made) {
                         made->figure = "alternative-figure variant";
                         break;
@@ -490,6 +502,7 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
                         ++tried;
                         made = makeLevel(mode, number, f.lines, aim, rng, options,
                                          options.attemptsPerLevel / (aim >= 8 ? 3 : 8));
+                        if (made && !fresh(*made)) made.reset();
                         if (made) made->figure = f.name;
                     }
                 }
@@ -501,6 +514,7 @@ LevelSet Generator::generate(const GeneratorOptions& options, std::ostream* log)
                 continue;
             }
             ++used[codes(made->goalLine)];
+            madeLevels.insert(levelKey(*made));
             ++baseUses[baseName(made->figure)];
             if (log) {
                 *log << modeName(mode) << " level " << number << ": " << made->figure << ", "

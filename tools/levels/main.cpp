@@ -48,6 +48,12 @@ int verify(const levels::GridEdges& edges, const std::string& path, bool stats) 
                       << ": note: " << r.notes.back() << "\n";
         }
     }
+    for (const levels::LevelReport& r : report.levels) {
+        if (r.altMoves >= 0) {
+            std::cout << levels::modeName(r.mode) << " level " << r.number
+                      << ": the alternative figure is reachable in " << r.altMoves << " moves\n";
+        }
+    }
     for (const std::string& f : report.fileFaults) std::cout << "FAIL: " << f << "\n";
     if (stats) {
         levels::printStats(report, std::cout);
