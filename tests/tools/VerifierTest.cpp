@@ -77,6 +77,11 @@ TEST_F(VerifierTest, EachBrokenRuleIsReported) {
     }
     {
         Level l = simple();
+        l.tips = {{0, 2, 12}, {0, 12, 6}};
+        cases.push_back({"solved before the last hint", l, "solved after 1 of the 2"});
+    }
+    {
+        Level l = simple();
         l.initLine = {{0, 24}, {4, 20}};
         cases.push_back({"crossing start", l, "cross"});
     }
