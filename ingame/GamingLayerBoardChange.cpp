@@ -42,11 +42,11 @@ void copyFigure(const engine::Sprite* goalBox, engine::Node* snapshot) {
     }
 }
 
-void addShield(engine::Node* parent, float life) {
+void addShield(engine::Node* parent, float life, int z = 9) {
     if (!parent) return;
     if (auto shield = LayerShield::create()) {
         if (life > 0) shield->setLifeTime(life);
-        parent->addChild(std::move(shield), 9);
+        parent->addChild(std::move(shield), z);
     }
 }
 
@@ -132,7 +132,8 @@ void GamingLayer::showModeHelpBox() {
     box->setPosition(0.5f * size.width, 0.5f * size.height);
     box->setScale(0.0f);
     modeHelpBox = parent->addChild(std::move(box), 7);
-    addShield(modeHelpBox, 0.0f);
+    // Beneath the box's buttons: everything else is swallowed while the box is open.
+    addShield(modeHelpBox, 0.0f, 0);
     const engine::Size b = modeHelpBox->getContentSize();
     if (auto picture = engine::Sprite::createWithSpriteFrameName("three_mode.png")) {
         picture->setPosition(0.5f * b.width, 0.68f * b.height);

@@ -71,6 +71,10 @@ struct Chunk {
     int last;   // last level of the run
 };
 
+void PrintTo(const Chunk& c, std::ostream* out) {
+    *out << "mode " << c.mode << " levels " << c.first << ".." << c.last;
+}
+
 std::vector<Chunk> gameChunks() {
     std::vector<Chunk> chunks;
     for (int mode = 1; mode <= 3; ++mode) {
