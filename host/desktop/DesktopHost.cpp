@@ -1,8 +1,6 @@
 #include "host/desktop/DesktopHost.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <chrono>
 #include <clocale>
@@ -40,20 +38,6 @@ std::filesystem::path defaultAssetRoot() {
     return "assets";
 }
 
-// Mesa's GL driver keeps one-time allocations that only its own globals point to, and SDL
-// unloads the driver at exit, so leak checkers would report them from an unknown module.
-// Keeping every loaded object mapped until the process ends (it is ending anyway) leaves
-// those allocations reachable.
-void pinLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int {
-            if (info->dlpi_name && info->dlpi_name[0])
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 std::string sceneName(const engine::Scene& scene) {
     return scene.getName().empty() ? std::string("unnamed") : scene.getName();
 }
@@ -63,7 +47,6 @@ std::string sceneName(const engine::Scene& scene) {
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
-    pinLoadedLibraries();
     engine::Director::getInstance().setRenderer(nullptr);
     renderer_.reset();
     view_.reset();
