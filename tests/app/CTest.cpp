@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ public:
 // file; any other language, a Chinese variant the platform does not report as 1 included,
 // reads the English one.
 TEST(C, InitLoadsTheDictionaryOfTheDeviceLanguage) {
-    const auto root = std::filesystem::temp_directory_path() / "tangloom-c-test";
+    const auto root = testsupport::tempDir() / "c-test";
     std::filesystem::create_directories(root / "text");
     auto write = [&](const char* file, const char* text) {
         std::ofstream(root / file) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"

@@ -9,6 +9,7 @@
 #include "engine/EventLog.h"
 #include "host/desktop/DemoApp.h"
 #include "host/desktop/DesktopHost.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(DesktopHostRun, FrameLimitEndsTheRun) {
 }
 
 TEST_F(DesktopHostRun, ShotWritesAPngOfTheFrame) {
-    const auto png = std::filesystem::temp_directory_path() / "tangloom-host-shot.png";
+    const auto png = testsupport::tempDir() / "host-shot.png";
     std::filesystem::remove(png);
     run("wait 0.1\nshot " + png.string() + "\nwait 0.1\n");
     ASSERT_TRUE(std::filesystem::exists(png));

@@ -10,6 +10,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using engine::AudioEngine;
 
 // A 16-bit stereo 44.1 kHz WAV of the given length, a quiet square wave.
 std::string writeWav(const std::string& name, int milliseconds) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = testsupport::tempDir() / name;
     const std::uint32_t frames = 44100u * static_cast<std::uint32_t>(milliseconds) / 1000u;
     const std::uint32_t dataBytes = frames * 4;
     std::ofstream out(path, std::ios::binary);

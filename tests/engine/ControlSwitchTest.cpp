@@ -6,6 +6,7 @@
 #include "engine/ui/ControlSwitch.h"
 #include "support/DrivenDirector.h"
 #include "support/HeadlessGL.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using engine::ControlSwitch;
 using testsupport::Rgba;
 
 std::string png(const std::string& name, int w, int h) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = testsupport::tempDir() / name;
     testsupport::makeImage(w, h, [](int, int) {
         return Rgba{200, 200, 200, 255};
     }).savePng(path.string());

@@ -9,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "support/DrivenDirector.h"
 #include "support/HeadlessGL.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(ParticleSystem, ColoursSetByTheGameApplyToNewParticlesAndResetStartsAfresh)
 }
 
 TEST(ParticleSystem, AFileWithoutItsTextureGivesNoSystem) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "broken_particle.plist";
+    const auto path = testsupport::tempDir() / "broken_particle.plist";
     std::ofstream(path) << R"(<?xml version="1.0"?><plist version="1.0"><dict>
         <key>textureFileName</key><string>particle/none.png</string></dict></plist>)";
     engine::setLogThreshold(engine::LogLevel::Error);

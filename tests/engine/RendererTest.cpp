@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST(Renderer, SixteenBitFormatsComeOutWithinTheirPrecision) {
 TEST(Renderer, ScreenshotWritesTheFrameAsAnOpaquePng) {
     TL_REQUIRE_GL(gl);
     Renderer& r = gl->renderer();
-    const auto path = std::filesystem::path(::testing::TempDir()) / "renderer_shot.png";
+    const auto path = testsupport::tempDir() / "renderer_shot.png";
     gl->beginFrame();
     r.drawColorQuad(rectQuad(0, 0, kW / 2, kH, 10, 200, 30, 128));
     ASSERT_TRUE(r.saveScreenshot(path.string()));

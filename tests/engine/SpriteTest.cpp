@@ -10,6 +10,7 @@
 #include "engine/TextureCache.h"
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ engine::Image sheetImage() {
 class SpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto folder = std::filesystem::path(::testing::TempDir()) / "sheet_test";
+        const auto folder = testsupport::tempDir() / "sheet_test";
         std::filesystem::create_directories(folder);
         sheetImage().savePng((folder / "sheet.png").string());
         plist_ = (folder / "sheet.plist").string();

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "support/HeadlessGL.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using engine::PixelFormat;
 using engine::TextureCache;
 
 std::string writePng(const std::string& name, int size) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = testsupport::tempDir() / name;
     testsupport::makeImage(size, size, [](int x, int) {
         return testsupport::Rgba{x * 10, 100, 200, 255};
     }).savePng(path.string());
