@@ -237,6 +237,9 @@ void GamingLayer::onHintTouch() {
     if (game->getHelpStep() == 1) game->removeTutorials();
     if (!LevelExits::hintOverlay) {
         engine::EventLog::emit("open GameHintLayer");
+        // Without the overlay the free hint of the hint tutorial cannot be taken: end the
+        // tutorial as closing the overlay would.
+        if (game->getHelpStep() == 2) game->removeTutorials();
         return;
     }
     inSetingStatus(true);

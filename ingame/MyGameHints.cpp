@@ -93,6 +93,10 @@ void MyGame::makeTutorials(int tutorialMode, int step) {
     if (helpStep == 0) return;  // the level was left or finished meanwhile
     if (tutorialMode == 1 && level == 2) {
         addShield(this, 0.7f, 9);
+        // The working copy of the hint button above the dimming.
+        auto holder = engine::Node::create();
+        blackBox = addChild(std::move(holder), 3);
+        gamingLayer->addHintButton(blackBox);
         return;
     }
     if (tutorialMode == 1 && step == 1) {

@@ -168,6 +168,13 @@ void AutoPlayer::step() {
                 return;
             }
             if (!boardReady(*game)) return;
+            // The hint tutorial waits for the hint button, shown above its dimming.
+            if (game->getMode() == 1 && game->getLevel() == 2 && game->getHelpStep() == 1) {
+                engine::Node* box = game->getBlackBox();
+                if (box && !box->getChildren().empty())
+                    pressButton(box->getChildren().front().get());
+                return;
+            }
             const int set = game->getActiveSet();
             const std::size_t done =
                 (set == 2 ? game->getHistory2() : game->getHistory()).size() - 1;

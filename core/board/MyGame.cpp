@@ -313,3 +313,9 @@ float MyGame::markerSpeed() const {
 bool MyGame::isSolved() const {
     return solution && solution->isSolved(nowLines, nowLines2);
 }
+
+engine::Vec2 MyGame::bandMiddle() const {
+    if (bandBodies.size() < 3) return {};
+    const b2Vec2 m = bandBodies[(bandBodyCount + 1) / 2 - 1]->GetPosition();
+    return {m.x * 30.0f, m.y * 30.0f};
+}

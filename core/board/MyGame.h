@@ -155,6 +155,10 @@ public:
     MyControl* getControl() const { return control; }
     GamingLayer* getGamingLayer() const { return gamingLayer; }
     engine::ClippingNode* getLightClip() const { return lightClip; }
+    engine::Node* getBlackBox() const { return blackBox; }
+    int getPlayTime() const { return playTime; }
+    // The band's middle in board-box units (the origin when there is no band).
+    engine::Vec2 bandMiddle() const;
     const BoardTouchStats& getTouchStats() const { return touchStats; }
     // The touch marker's resting distance to the point it is snapped to (infinite when none).
     float markerDistanceToSnappedPoint() const;

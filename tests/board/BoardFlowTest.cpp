@@ -108,16 +108,17 @@ TEST_F(BoardFlowTest, UndoRestoresThePulledLineFromThePullPoint) {
     ASSERT_TRUE(session.settle());
     press(game->getGamingLayer()->getBackButton());
     EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
+    // One frame into the pull-back the band's middle has left the pull point towards the line.
+    const engine::Vec2 pullPoint = game->getPointSprites()[12]->getPosition();
+    const engine::Vec2 lineMiddle = game->getPointSprites()[1]->getPosition();
+    EXPECT_LT(game->bandMiddle().distance(pullPoint), game->bandMiddle().distance(lineMiddle));
     EXPECT_EQ(game->getHistory().size(), 1u);
     EXPECT_EQ(game->getStepCount(), 0);
     // The restored line is hidden behind a band that starts at the pull point.
     EXPECT_EQ(game->getLineSprites()[0]->getOpacity(), 0);
     EXPECT_TRUE(game->getIsReleased());
     EXPECT_EQ(game->getPointSprites()[12]->getLocalZOrder(), 1);
-    session.step();
     ASSERT_EQ(game->getBandLines().size(), 2u);
-    const MyLine* piece = game->getBandLines()[0];
-    EXPECT_LT(piece->getV1().distance(piece->getV2()), 1.0f);  // pieces are not initialised
     bool arc = false;
     for (int i = 0; i < 240 && !arc; ++i) {
         session.step();
@@ -130,6 +131,9 @@ TEST_F(BoardFlowTest, RestartRebuildsTheLevelAndKeepsHintModeAndTimers) {
     MyGame* game = openSettled(1, 8, 8);
     game->makeLevelTips();
     ASSERT_TRUE(game->getIsShowTips());
+    session.step(120);
+    const int playedBefore = game->getPlayTime();
+    ASSERT_GT(playedBefore, 1000);
     session.drag(session.lineIndex(0, 2), 12);
     ASSERT_EQ(game->getTipIndex(1), 1);
     ASSERT_TRUE(session.settle());
@@ -140,6 +144,8 @@ TEST_F(BoardFlowTest, RestartRebuildsTheLevelAndKeepsHintModeAndTimers) {
     EXPECT_EQ(game->getTipIndex(1), 0);
     EXPECT_TRUE(game->getIsShowTips());
     EXPECT_TRUE(game->getHaveWatchTips());
+    // The hint reminder clock runs on through the restart.
+    EXPECT_GT(game->getPlayTime(), playedBefore);
     EXPECT_TRUE(session.settle());
     EXPECT_EQ(game->getPointSprites()[0]->getLocalZOrder(), 9);
     EXPECT_EQ(game->getLineSprites().size(), 1u);

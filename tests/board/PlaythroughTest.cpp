@@ -107,6 +107,18 @@ std::string chunkName(const ::testing::TestParamInfo<Chunk>& info) {
            std::to_string(info.param.last);
 }
 
+// The tutorial levels too play through by their hints: the tutorial steps accept exactly the
+// hinted moves, and the hint tutorial of normal level 2 ends at the hint button.
+TEST(TutorialPlaythroughTest, TutorialLevelsAcceptTheirHintedMoves) {
+    const std::string file = BoardSession::gameLevels();
+    if (file.empty()) GTEST_SKIP() << "the asset tree has no level file yet";
+    for (const Chunk& c : {Chunk{1, 1, 2}, Chunk{2, 1, 1}, Chunk{3, 1, 1}}) {
+        BoardSession session(file);
+        ASSERT_TRUE(session.ok()) << session.error();
+        playMode(session, c.mode, c.first, c.last);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, GamePlaythroughTest, ::testing::ValuesIn(gameChunks()), chunkName);
 
 }  // namespace
