@@ -59,12 +59,12 @@ bool WatchVideoBox::init() {
          {Choice{"blue_small_button_a.png", "blue_small_button_b.png", "watch", 0.28f, true},
           Choice{"green_small_button_a.png", "green_small_button_b.png", "not_watch", 0.72f,
                  false}}) {
-        HudButton* button = box->addChild(HudButton::create(c.normal, c.pressed), 1);
+        MyButton* button = box->addChild(MyButton::create(c.normal, c.pressed, ""), 1);
         if (!button) continue;
         button->setName(c.watch ? "watch" : "not_watch");
         button->setPosition(c.x * b.width, 0.19f * b.height);
         const bool watch = c.watch;
-        button->setHandler([this, watch] { watch ? onWatchTouch() : onNotWatchTouch(); });
+        onRelease(button, [this, watch] { watch ? onWatchTouch() : onNotWatchTouch(); });
         if (auto label = engine::Label::createWithTTF(C::getStringFromDictionary(c.key),
                                                       AssetCatalog::kFont, 40)) {
             label->setTextColor({255, 255, 255, 255});

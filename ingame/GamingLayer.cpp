@@ -69,13 +69,13 @@ void GamingLayer::buildLayout() {
         addChild(std::move(background), 0);
     }
 
-    backButton = addChild(HudButton::create("back_button_a.png", "back_button_b.png"), 0);
-    retryButton = addChild(HudButton::create("retry_button_a.png", "retry_button_b.png"), 0);
+    backButton = addChild(MyButton::create("back_button_a.png", "back_button_b.png", ""), 0);
+    retryButton = addChild(MyButton::create("retry_button_a.png", "retry_button_b.png", ""), 0);
     hintButton = addChild(
-        HudButton::create("hint_button_a.png", "hint_button_b.png", "hint_button_unable.png"), 0);
-    if (backButton) backButton->setHandler([this] { onBackTouch(); });
-    if (retryButton) retryButton->setHandler([this] { onRetryTouch(); });
-    if (hintButton) hintButton->setHandler([this] { onHintTouch(); });
+        MyButton::create("hint_button_a.png", "hint_button_b.png", "hint_button_unable.png"), 0);
+    if (backButton) onRelease(backButton, [this] { onBackTouch(); });
+    if (retryButton) onRelease(retryButton, [this] { onRetryTouch(); });
+    if (hintButton) onRelease(hintButton, [this] { onHintTouch(); });
 
     goalBox = addChild(engine::Sprite::create(AssetCatalog::kGoalBox), 1);
     if (goalBox) goalBox->setCascadeOpacityEnabled(true);
@@ -83,11 +83,11 @@ void GamingLayer::buildLayout() {
     titleBar = addChild(engine::Sprite::createWithSpriteFrameName("title.png"), 3);
     if (titleBar) {
         const engine::Size t = titleBar->getContentSize();
-        setButton = titleBar->addChild(HudButton::create("set_button.png", "set_button.png"));
+        setButton = titleBar->addChild(MyButton::create("set_button.png", "set_button.png", ""));
         if (setButton) {
             setButton->setPosition(0.9f * t.width, 0.5f * t.height);
             setButton->setCascadeOpacityEnabled(true);
-            setButton->setHandler([this] { onSetTouch(); });
+            onRelease(setButton, [this] { onSetTouch(); });
             const engine::Size s = setButton->getContentSize();
             const float ys[3] = {0.635f, 0.5f, 0.365f};
             engine::Sprite** bars[3] = {&setBar1, &setBar2, &setBar3};
@@ -151,7 +151,7 @@ void GamingLayer::initAction() {
     const engine::Size size = C::getSize();
     const float xs[3] = {firstButtonX, firstButtonX + buttonGap,
                          (buttonGap + buttonGap) + firstButtonX};
-    HudButton* buttons[3] = {backButton, retryButton, hintButton};
+    MyButton* buttons[3] = {backButton, retryButton, hintButton};
     for (int i = 0; i < 3; ++i) {
         if (!buttons[i]) continue;
         buttons[i]->setPosition(xs[i], buttonY - 0.5f * size.height);
@@ -190,7 +190,7 @@ void GamingLayer::updateInformation() {
 }
 
 void GamingLayer::setButtonEnabled(bool enabled) {
-    for (HudButton* button : {setButton, backButton, retryButton, hintButton}) {
+    for (MyButton* button : {setButton, backButton, retryButton, hintButton}) {
         if (button) button->setTouchEnabled(enabled);
     }
 }

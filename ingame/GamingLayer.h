@@ -11,7 +11,7 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace engine
-class HudButton;
+class MyButton;
 
 // The level scene's heads-up layer: background, title bar (level, coins, settings), goal box,
 // the two game boxes with their 5 x 5 point grids, and the undo, retry and hint buttons. It
@@ -66,13 +66,13 @@ public:
     void hideModeHelpBox(bool ok);
 
     // The buttons, for the runner and the tests.
-    HudButton* getBackButton() const { return backButton; }
-    HudButton* getRetryButton() const { return retryButton; }
-    HudButton* getHintButton() const { return hintButton; }
-    HudButton* getSetButton() const { return setButton; }
-    HudButton* getShareButton() const { return shareButton; }
-    HudButton* getContinueButton() const { return continueButton; }
-    HudButton* getModeHelpNoButton() const { return modeHelpBox ? modeHelpNoButton : nullptr; }
+    MyButton* getBackButton() const { return backButton; }
+    MyButton* getRetryButton() const { return retryButton; }
+    MyButton* getHintButton() const { return hintButton; }
+    MyButton* getSetButton() const { return setButton; }
+    MyButton* getShareButton() const { return shareButton; }
+    MyButton* getContinueButton() const { return continueButton; }
+    MyButton* getModeHelpNoButton() const { return modeHelpBox ? modeHelpNoButton : nullptr; }
     engine::Label* getLevelLabel() const { return levelLabel; }
     engine::Label* getCoinLabel() const { return coinLabel; }
 
@@ -92,20 +92,20 @@ private:
 
     static GamingLayer* gaming_layer;  // the most recently set-up HUD
 
-    int boxNumber = 1;                    // current game box: 1 or 2
-    engine::Vec2 spareBoxPosition;        // where the idle box waits: (2W, 0.43H)
-    HudButton* setButton = nullptr;       // settings, on the title bar
-    HudButton* backButton = nullptr;      // undo
-    HudButton* retryButton = nullptr;     // restart
-    HudButton* hintButton = nullptr;      // hint
-    HudButton* shareButton = nullptr;     // the finish box's share button
-    HudButton* continueButton = nullptr;  // the finish box's continue button
-    engine::Sprite* goalBox = nullptr;    // the goal box
-    engine::Sprite* gameBox1 = nullptr;   // the two cards
+    int boxNumber = 1;                   // current game box: 1 or 2
+    engine::Vec2 spareBoxPosition;       // where the idle box waits: (2W, 0.43H)
+    MyButton* setButton = nullptr;       // settings, on the title bar
+    MyButton* backButton = nullptr;      // undo
+    MyButton* retryButton = nullptr;     // restart
+    MyButton* hintButton = nullptr;      // hint
+    MyButton* shareButton = nullptr;     // the finish box's share button
+    MyButton* continueButton = nullptr;  // the finish box's continue button
+    engine::Sprite* goalBox = nullptr;   // the goal box
+    engine::Sprite* gameBox1 = nullptr;  // the two cards
     engine::Sprite* gameBox2 = nullptr;
     engine::Sprite* finishBox = nullptr;    // while it exists
     engine::Sprite* modeHelpBox = nullptr;  // while it exists
-    HudButton* modeHelpNoButton = nullptr;  // its No button
+    MyButton* modeHelpNoButton = nullptr;   // its No button
     engine::Sprite* titleBar = nullptr;     // the title bar
     engine::Sprite* setBar1 = nullptr;      // bars on the settings button
     engine::Sprite* setBar2 = nullptr;

@@ -107,7 +107,7 @@ void GamingLayer::changeBox() {
         })));
 
     if (GameData::getLastLevel() == 1) {
-        for (HudButton* button : {backButton, retryButton, hintButton}) {
+        for (MyButton* button : {backButton, retryButton, hintButton}) {
             if (!button) continue;
             button->runAction(
                 engine::Sequence::create(engine::DelayTime::create(1.1f),
@@ -155,12 +155,12 @@ void GamingLayer::showModeHelpBox() {
     for (const Choice& c :
          {Choice{"blue_small_button_a.png", "blue_small_button_b.png", "ok", 0.28f, true},
           Choice{"green_small_button_a.png", "green_small_button_b.png", "no", 0.72f, false}}) {
-        HudButton* button = modeHelpBox->addChild(HudButton::create(c.normal, c.pressed), 1);
+        MyButton* button = modeHelpBox->addChild(MyButton::create(c.normal, c.pressed, ""), 1);
         if (!button) continue;
         button->setPosition(c.x * b.width, 0.19f * b.height);
         const bool ok = c.ok;
         if (!ok) modeHelpNoButton = button;
-        button->setHandler([this, ok] { ok ? onOkTouch() : onNoTouch(); });
+        onRelease(button, [this, ok] { ok ? onOkTouch() : onNoTouch(); });
         if (auto label = engine::Label::createWithTTF(C::getStringFromDictionary(c.key),
                                                       AssetCatalog::kFont, 40)) {
             label->setTextColor({255, 255, 255, 255});
@@ -215,9 +215,9 @@ void GamingLayer::closeHintButtonRemind() {
 
 void GamingLayer::addHintButton(engine::Node* parent) {
     if (!parent) return;
-    HudButton* button =
-        parent->addChild(HudButton::create("hint_button_a.png", "hint_button_b.png"), 2);
+    MyButton* button =
+        parent->addChild(MyButton::create("hint_button_a.png", "hint_button_b.png", ""), 2);
     if (!button) return;
     button->setPosition(getHintButtonPosition());
-    button->setHandler([this] { onHintTouch(); });
+    onRelease(button, [this] { onHintTouch(); });
 }

@@ -85,9 +85,9 @@ void GamingLayer::showFinishBox() {
     }
 
     shareButton = finishBox->addChild(
-        HudButton::create("blue_small_button_a.png", "blue_small_button_b.png"), 1);
+        MyButton::create("blue_small_button_a.png", "blue_small_button_b.png", ""), 1);
     if (shareButton) {
-        shareButton->setHandler([this] { onShareTouch(); });
+        onRelease(shareButton, [this] { onShareTouch(); });
         shareButton->setPosition(0.28f * b.width, 0.12f * b.height);
         shareButton->setCascadeOpacityEnabled(true);
         const engine::Size s = shareButton->getContentSize();
@@ -111,9 +111,9 @@ void GamingLayer::showFinishBox() {
         }
     }
     continueButton = finishBox->addChild(
-        HudButton::create("green_small_button_a.png", "green_small_button_b.png"), 1);
+        MyButton::create("green_small_button_a.png", "green_small_button_b.png", ""), 1);
     if (continueButton) {
-        continueButton->setHandler([this] { onContinueTouch(); });
+        onRelease(continueButton, [this] { onContinueTouch(); });
         continueButton->setPosition(0.72f * b.width, 0.12f * b.height);
         const engine::Size s = continueButton->getContentSize();
         addText(continueButton, C::getStringFromDictionary("continue"), 40, kWhite, 1,

@@ -1,13 +1,15 @@
-// Hint mode and the tutorial steps as far as the board's rules depend on them: which hint is
-// current, which line and point a tutorial step accepts, and how the steps advance. The arrow,
-// the double-tap cue, the dimming, the hand and the texts are drawn by the hint and tutorial
-// screens; until they exist the steps advance without them.
+// Hint mode and the tutorial steps: which hint is current and what it shows, which line and
+// point a tutorial step accepts, and how the steps advance. The arrow, the double-tap cue, the
+// dimming, the hand and the texts are drawn by HintArrow and TutorialArt.
 #include <array>
 
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
+#include "engine/ClippingNode.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "ingame/GamingLayer.h"
+#include "ingame/HintArrow.h"
 #include "widgets/LayerShield.h"
 
 namespace {
@@ -81,12 +83,13 @@ void MyGame::removeTip() {
     tipHand = nullptr;
 }
 
-void MyGame::makeTip(engine::Node*, engine::Vec2, engine::Vec2, float) {
-    // The arrow belongs to the hint screens.
+void MyGame::makeTip(engine::Node* parent, engine::Vec2 a, engine::Vec2 b, float t) {
+    tipArrow = HintArrow::make(parent, a, b, t);
 }
 
 void MyGame::makeChangeTip() {
-    // The double-tap cue belongs to the hint screens.
+    const engine::Vec2 between = (pointPosition(2) + pointPosition(7)) * 0.5f;
+    tipHand = DoubleTapCue::make(this, gameBox->convertToWorldSpace(between), helpStep >= 1);
 }
 
 void MyGame::makeTutorials(int tutorialMode, int step) {

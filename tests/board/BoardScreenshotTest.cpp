@@ -52,7 +52,7 @@ protected:
         EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
     }
 
-    void press(HudButton* button) {
+    void press(MyButton* button) {
         ASSERT_NE(button, nullptr);
         const engine::Size s = button->getContentSize();
         const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});

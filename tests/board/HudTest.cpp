@@ -71,14 +71,14 @@ TEST(HudLevelOneTest, ButtonsStayBelowTheScreenUntilTheBoardChange) {
     GamingLayer* hud = game->getGamingLayer();
     session.step(600);
     const engine::Size size = C::getSize();
-    for (HudButton* b : {hud->getBackButton(), hud->getRetryButton(), hud->getHintButton()}) {
+    for (MyButton* b : {hud->getBackButton(), hud->getRetryButton(), hud->getHintButton()}) {
         EXPECT_LT(b->getPositionY(), 0.0f);
     }
     session.autoplay = true;
     for (int i = 0; i < 1800 && game->getLevel() == 1; ++i) session.step();
     ASSERT_EQ(game->getLevel(), 2);
     session.step(180);
-    for (HudButton* b : {hud->getBackButton(), hud->getRetryButton(), hud->getHintButton()}) {
+    for (MyButton* b : {hud->getBackButton(), hud->getRetryButton(), hud->getHintButton()}) {
         EXPECT_NEAR(b->getPositionY(), 0.08f * size.height, 1e-2);
     }
 }
