@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
@@ -243,7 +241,6 @@ std::optional<Level> Generator::makeLevel(int mode, int number,
     VerifyOptions vo;
     vo.limits = options.limits;
     int noFinal = 0;
-    int debugStuck = 0, debugGaveUp = 0, debugShorter = 0, debugInvalid = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         // Longer walks leave the solver room to find the shortcut that becomes the hints.
         const int walk = moves + attempt % (moves <= 6 ? 3 : 2);
@@ -329,10 +326,7 @@ std::optional<Level> Generator::makeLevel(int mode, int number,
             onPath.insert({codes(next[0]), codes(next[1])});
             stack.push_back(expand(next, depth + 1));
         }
-        if (stuck) {
-            ++debugStuck;
-            continue;
-        }
+        if (stuck) continue;
 
         Level level;
         level.mode = mode;
@@ -358,40 +352,23 @@ std::optional<Level> Generator::makeLevel(int mode, int number,
         // aim would mostly turn out shorter, after a long search: skip it.
         Problem problem{mode, level.initLine, level.initLine2, {figure}};
         if (!alt.empty()) problem.goals.push_back(alt);
-        if (solver_.lowerBound(problem) < moves - 2) {
-            ++debugShorter;
-            continue;
-        }
+        if (solver_.lowerBound(problem) < moves - 2) continue;
         SolverLimits limits = options.limits;
         limits.maxMoves = walk - 1;
         const SolveResult solved = solver_.solve(problem, limits);
-        if (solved.outcome == SolveOutcome::GaveUp) {
-            ++debugGaveUp;
-            continue;
-        }
+        if (solved.outcome == SolveOutcome::GaveUp) continue;
         if (solved.outcome == SolveOutcome::Solved) {
-            if (solved.moves != moves) {
-                ++debugShorter;
-                continue;
-            }
+            if (solved.moves != moves) continue;
             level.tips.clear();
             level.tips2.clear();
             for (const Move& m : solved.path) {
                 (m.set == 1 ? level.tips : level.tips2).push_back({m.num1, m.num2, m.point});
             }
-        } else if (walk != moves) {
+        } else if (walk != moves)
             continue;
-        }
         const LevelReport report = verifier.verifyLevel(level, vo);
-        if (!report.valid() || report.minimalMoves != moves) {
-            ++debugInvalid;
-            continue;
-        }
+        if (!report.valid() || report.minimalMoves != moves) continue;
         return level;
-    }
-    if (std::getenv("LEVELS_DEBUG") != nullptr) {
-        std::fprintf(stderr, "  %d moves: stuck %d, gave up %d, shorter %d, invalid %d\n", moves,
-                     debugStuck, debugGaveUp, debugShorter, debugInvalid);
     }
     return std::nullopt;
 }

@@ -64,8 +64,8 @@ public:
                                    const std::vector<LineNumber>* finish2 = nullptr) const;
 
 private:
-    const GridEdges& edges_;
-    Solver solver_;
+    const GridEdges& edges_;  // the board's edges and pull rules
+    Solver solver_;           // judges every candidate level
 };
 
 }  // namespace levels

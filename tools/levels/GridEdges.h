@@ -82,7 +82,7 @@ public:
     int straightOn(int e, int v) const;
 
 private:
-    const PullRules& rules_;
+    const PullRules& rules_;                        // the core's tables the edges come from
     std::vector<LineNumber> ends_;                  // ends of each edge, smaller number first
     std::vector<EdgeSet> lines_;                    // [a * 25 + b]: edges of line a-b
     std::array<std::vector<int>, kPointCount> at_;  // edges meeting at each point

@@ -77,7 +77,7 @@ public:
             goals_.push_back(std::move(info));
         }
         scratch_.resize(limits.maxMoves + 2);
-        children_states_.resize(limits.maxMoves + 2);
+        childStates_.resize(limits.maxMoves + 2);
     }
 
     SolveResult run() {
@@ -306,7 +306,7 @@ private:
                     const PullRequest request{problem_.mode, lines, i, p};
                     if (!rules_.applyPull(request, out)) continue;
                     // The child lives in this depth's buffer, so its vectors keep their storage.
-                    State& child = children_states_[g];
+                    State& child = childStates_[g];
                     child.sets[0].assign(s.sets[0].begin(), s.sets[0].end());
                     child.sets[1].assign(s.sets[1].begin(), s.sets[1].end());
                     child.sets[si].assign(out.lines.begin(), out.lines.end());
@@ -326,21 +326,21 @@ private:
         return false;
     }
 
-    const GridEdges& edges_;
-    const PullRules& rules_;
-    const Problem& problem_;
-    const SolverLimits& limits_;
-    std::vector<GoalInfo> goals_;
+    const GridEdges& edges_;                     // the board's edges and the core's pull rules
+    const PullRules& rules_;                     // the one-move function
+    const Problem& problem_;                     // what is being solved
+    const SolverLimits& limits_;                 // how far and how long
+    std::vector<GoalInfo> goals_;                // one per accepted figure
     PointMask targets_ = 0;                      // points on some accepted figure
     std::array<int, kPointCount> maxArms_{};     // most figure edges at each point, over the goals
     bool clean_ = true;                          // the start is clean: the strong bounds hold
     std::vector<PullResult> scratch_;            // one pull result per depth
-    std::vector<State> children_states_;         // one child position per depth
+    std::vector<State> childStates_;             // one child position per depth
     std::vector<Move> path_;                     // moves from the root to the current state
     std::unordered_map<std::string, int> seen_;  // state -> moves searched from it in vain
-    std::int64_t expanded_ = 0;
-    std::int64_t children_ = 0;
-    bool aborted_ = false;
+    std::int64_t expanded_ = 0;                  // states expanded so far
+    std::int64_t children_ = 0;                  // pulls followed after the bounds
+    bool aborted_ = false;                       // the node budget ran out
 };
 
 }  // namespace

@@ -80,7 +80,7 @@ public:
     bool isClean(std::span<const LineNumber> lines) const;
 
 private:
-    const GridEdges& edges_;
+    const GridEdges& edges_;  // the board's edges and pull rules
 };
 
 }  // namespace levels

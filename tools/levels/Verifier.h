@@ -64,8 +64,8 @@ public:
                            std::vector<std::string>& faults);
 
 private:
-    const GridEdges& edges_;
-    Solver solver_;
+    const GridEdges& edges_;  // the board's edges and pull rules
+    Solver solver_;           // the minimal-move search
 };
 
 // "normal", "copy", "double".
