@@ -2,31 +2,44 @@
 // point a tutorial step accepts, and how the steps advance. The arrow, the double-tap cue, the
 // dimming, the hand and the texts are drawn by HintArrow and TutorialArt.
 #include <array>
+#include <vector>
 
+#include "app/C.h"
+#include "core/board/GameFunction.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "engine/ClippingNode.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HintArrow.h"
+#include "ingame/TutorialArt.h"
 #include "widgets/LayerShield.h"
 
 namespace {
 
-// One tutorial step: the line it accepts (-1, -1: none) and the point the line may go to.
+// One tutorial step: the line it accepts (-1, -1: none), the point the line may go to, and the
+// three points whose bounding box the dimming leaves lit (-1: none).
 struct TutorialStep {
-    int num1 = -1;   // one end of the accepted line
-    int num2 = -1;   // the other end
-    int point = -1;  // the target point
+    int num1 = -1;                       // one end of the accepted line
+    int num2 = -1;                       // the other end
+    int point = -1;                      // the target point
+    std::array<int, 3> lit{-1, -1, -1};  // the spotlight points
 };
 
 // Steps 1.. of level 1 of each mode (index 0 is step 1).
-constexpr std::array<TutorialStep, 5> kNormalSteps = {
-    {{-1, -1, 0}, {6, 8, 2}, {8, 18, 14}, {18, 16, 22}, {16, 6, 10}}};
-constexpr std::array<TutorialStep, 2> kCopySteps = {{{16, 18, 21}, {18, 21, 23}}};
-constexpr std::array<TutorialStep, 4> kDoubleSteps = {
-    {{6, 8, 12}, {-1, -1, -1}, {-1, -1, -1}, {16, 18, 12}}};
+constexpr std::array<TutorialStep, 5> kNormalSteps = {{{-1, -1, 0, {6, 8, 16}},
+                                                       {6, 8, 2, {6, 8, 1}},
+                                                       {8, 18, 14, {8, 18, 9}},
+                                                       {18, 16, 22, {16, 18, 23}},
+                                                       {16, 6, 10, {6, 16, 5}}}};
+constexpr std::array<TutorialStep, 2> kCopySteps = {
+    {{16, 18, 21, {1, 3, 21}}, {18, 21, 23, {1, 3, 21}}}};
+constexpr std::array<TutorialStep, 4> kDoubleSteps = {{{6, 8, 12, {6, 8, 11}},
+                                                       {-1, -1, -1, {-1, -1, -1}},
+                                                       {-1, -1, -1, {6, 8, 16}},
+                                                       {16, 18, 12, {16, 18, 13}}}};
 
 const TutorialStep* stepFor(int mode, int step) {
     if (step < 1) return nullptr;
@@ -93,41 +106,161 @@ void MyGame::makeChangeTip() {
 }
 
 void MyGame::makeTutorials(int tutorialMode, int step) {
-    if (helpStep == 0) return;  // the level was left or finished meanwhile
+    if (helpStep == 0) return;  // the level was finished meanwhile
+    const engine::Vec2 hintButton = gamingLayer->getHintButtonPosition();
+    auto handBetween = [this](int from, int to) {
+        makeHand(pointPosition(from), pointPosition(to));
+    };
+    auto text = [this](const char* key) { makeTextTip(C::getStringFromDictionary(key)); };
     if (tutorialMode == 1 && level == 2) {
         addShield(this, 0.7f, 9);
-        // The working copy of the hint button above the dimming.
-        auto holder = engine::Node::create();
-        blackBox = addChild(std::move(holder), 3);
-        gamingLayer->addHintButton(blackBox);
+        makeBlackBox(1, 1);
+        makeHand(hintButton, hintButton);
         return;
     }
-    if (tutorialMode == 1 && step == 1) {
-        addShield(this, tutorialTime, 9);
-        after(tutorialTime, [this] {
-            if (helpStep != 1) return;
-            helpStep = 2;
-            makeTutorials(1, 2);
-        });
-        return;
-    }
-    if (tutorialMode == 3 && step == 3) {
-        addShield(this, 2.0f, 9);
-        helpStep = 3;
-        removeTip();
-        after(1.2f, [this] {
-            if (helpStep != 3) return;
-            SwitchLine();
-            after(0.8f, [this] {
-                if (helpStep != 3) return;
-                helpStep = 4;
-                makeTutorials(3, 4);
+    if (tutorialMode == 1) {
+        if (step == 1) {
+            addShield(this, tutorialTime, 9);
+            text("normal_step_1");
+            makeBlackBox(1, 1);
+            after(tutorialTime, [this] {
+                if (helpStep != 1) return;
+                helpStep = 2;
+                makeTutorials(1, 2);
             });
-        });
+            return;
+        }
+        static constexpr std::array<std::array<int, 2>, 4> kHands = {
+            {{7, 2}, {13, 14}, {17, 22}, {11, 10}}};
+        static constexpr std::array<const char*, 4> kTexts = {"normal_step_2", "normal_step_3",
+                                                              "normal_step_4", "normal_step_5"};
+        if (step < 2 || step > 5) return;
+        addShield(this, 1.0f, 9);
+        handBetween(kHands[step - 2][0], kHands[step - 2][1]);
+        text(kTexts[step - 2]);
+        makeBlackBox(1, step);
         return;
     }
-    const bool firstOfCopyOrDouble = step == 1 && (tutorialMode == 2 || tutorialMode == 3);
-    addShield(this, firstOfCopyOrDouble ? 0.8f : 1.0f, 9);
+    if (tutorialMode == 2) {
+        if (step == 1) {
+            addShield(this, 0.8f, 9);
+            makeBlackBox(2, 1);
+            handBetween(17, 21);
+            text("copy_step_1");
+        } else if (step == 2) {
+            addShield(this, 1.0f, 9);
+            makeBlackBox(2, 2);
+            makeHand((pointPosition(21) + pointPosition(18)) * 0.5f, pointPosition(23));
+            text("copy_step_2");
+        }
+        return;
+    }
+    switch (step) {
+        case 1:
+            addShield(this, 0.8f, 9);
+            makeBlackBox(3, 1);
+            handBetween(7, 12);
+            text("double_step_1");
+            return;
+        case 2:
+            addShield(this, 1.0f, 9);
+            handBetween(13, 13);
+            makeBlackBox(3, 2);
+            text("double_step_2");
+            after(0.9f, [this] {
+                if (helpStep == 2) makeChangeTip();
+            });
+            return;
+        case 3:
+            addShield(this, 2.0f, 9);
+            helpStep = 3;
+            removeTip();
+            if (textTip) TutorialArt::slideTextAway(textTip);
+            textTip = nullptr;
+            if (hand) {
+                hand->stopAllActions();
+                hand->removeFromParent();
+            }
+            hand = nullptr;
+            makeBlackBox(3, 3);
+            after(1.2f, [this] {
+                if (helpStep != 3) return;
+                SwitchLine();
+                after(0.8f, [this] {
+                    if (helpStep != 3) return;
+                    helpStep = 4;
+                    makeTutorials(3, 4);
+                });
+            });
+            return;
+        case 4:
+            addShield(this, 1.0f, 9);
+            handBetween(17, 12);
+            makeBlackBox(3, 4);
+            text("double_step_3");
+            return;
+        default:
+            return;
+    }
+}
+
+void MyGame::makeBlackBox(int tutorialMode, int step) {
+    if (blackBox) TutorialArt::fadeBlackBoxAway(blackBox);
+    blackBox = nullptr;
+    std::vector<TutorialArt::Window> windows;
+    const TutorialStep* s = stepFor(tutorialMode, step);
+    if (level == 1 && s) {
+        const bool doubleTap = mode == 3 && helpStep == 2;
+        const bool switching = mode == 3 && helpStep == 3;
+        if (!doubleTap && s->lit[0] >= 0) {
+            auto world = [this](int n) {
+                return GameFunction::toPoint(gameBox->convertToWorldSpace(pointPosition(n)));
+            };
+            const RectF r =
+                GameFunction::makeRect(world(s->lit[0]), world(s->lit[1]), world(s->lit[2]));
+            windows.push_back(
+                TutorialArt::windowAround(engine::Rect(r.origin.x, r.origin.y, r.width, r.height)));
+        }
+        if (!doubleTap && !switching) {
+            windows.push_back({goalBox->getPosition(), goalBox->getContentSize()});
+        }
+    }
+    blackBox = TutorialArt::makeBlackBox(this, windows, helpStep == 1 ? 0.0f : 0.5f);
+    if (blackBox && tutorialMode == 1 && level == 2 && step == 1) {
+        gamingLayer->addHintButton(blackBox);
+    }
+}
+
+void MyGame::makeHand(engine::Vec2 from, engine::Vec2 to) {
+    const bool firstLevel = level == 1;
+    engine::Vec2 start = from + TutorialArt::kFingertipOffset;
+    engine::Vec2 end = to + TutorialArt::kFingertipOffset;
+    if (firstLevel) {
+        start = gameBox->convertToWorldSpace(start);
+        end = gameBox->convertToWorldSpace(end);
+    }
+    float firstDelay = 0.9f;
+    float pause = 0.9f;
+    if (firstLevel) {
+        if (helpStep == 1 && (mode == 2 || mode == 3)) firstDelay = 0.6f;
+    } else {
+        firstDelay = helpStep == 1 ? 0.6f : 0.05f;
+        pause = 2.0f;
+    }
+    if (hand) {
+        hand->stopAllActions();
+        hand->removeFromParent();
+    }
+    const bool doubleTap = mode == 3 && firstLevel && helpStep == 2;
+    hand = TutorialArt::makeHand(
+        this, start, end,
+        doubleTap ? TutorialArt::HandLoop::DoubleTap : TutorialArt::HandLoop::Drag, firstDelay,
+        pause, mode == 2 ? 300.0f : 200.0f);
+}
+
+void MyGame::makeTextTip(const std::string& text) {
+    if (textTip) TutorialArt::slideTextAway(textTip);
+    textTip = TutorialArt::makeText(this, text, helpStep == 1 ? 0.3f : 0.4f);
 }
 
 void MyGame::removeTutorials() {
@@ -141,15 +274,15 @@ void MyGame::removeTutorials() {
             gamingLayer->setButtonEnabled(true);
         }
     }
-    for (engine::Node** node : {&textTip, &blackBox}) {
-        if (*node) (*node)->removeFromParent();
-        *node = nullptr;
-    }
+    if (textTip) TutorialArt::slideTextAway(textTip);
+    textTip = nullptr;
     if (hand) {
         hand->stopAllActions();
         hand->removeFromParent();
     }
     hand = nullptr;
+    if (blackBox) TutorialArt::fadeBlackBoxAway(blackBox);
+    blackBox = nullptr;
 }
 
 bool MyGame::checkLineInHelp(int step, int lineIndex) const {

@@ -11,8 +11,8 @@
 #include "engine/Sprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "ingame/GamingLayer.h"
-#include "ingame/HudButton.h"
 #include "widgets/LayerShield.h"
+#include "widgets/MyButton.h"
 
 namespace {
 
@@ -170,9 +170,14 @@ void AutoPlayer::step() {
             if (!boardReady(*game)) return;
             // The hint tutorial waits for the hint button, shown above its dimming.
             if (game->getMode() == 1 && game->getLevel() == 2 && game->getHelpStep() == 1) {
-                engine::Node* box = game->getBlackBox();
-                if (box && !box->getChildren().empty())
-                    pressButton(box->getChildren().front().get());
+                if (engine::Node* box = game->getBlackBox()) {
+                    for (const auto& child : box->getChildren()) {
+                        if (dynamic_cast<MyButton*>(child.get())) {
+                            pressButton(child.get());
+                            break;
+                        }
+                    }
+                }
                 return;
             }
             const int set = game->getActiveSet();

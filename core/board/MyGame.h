@@ -106,6 +106,9 @@ public:
     void makeTip(engine::Node* parent, engine::Vec2 a, engine::Vec2 b, float t);
     void makeChangeTip();
     void makeTutorials(int mode, int step);
+    void makeBlackBox(int mode, int step);
+    void makeHand(engine::Vec2 from, engine::Vec2 to);
+    void makeTextTip(const std::string& text);
     void removeTutorials();
     bool checkLineInHelp(int step, int lineIndex) const;
     bool checkPointInHelp(int step, int point) const;

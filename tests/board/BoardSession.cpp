@@ -165,6 +165,8 @@ void BoardSession::drag(int index, int target, int settleFrames) {
         step();
     }
     for (int i = 0; i < settleFrames; ++i) {
+        // Nothing was grabbed: there is no marker to wait for.
+        if (!game()->getIsTouching() || game()->getIsReleased()) break;
         if (game()->getTouchPointIndex() == target &&
             game()->markerDistanceToSnappedPoint() < 1.0f && game()->markerSpeed() < 6.0f)
             break;

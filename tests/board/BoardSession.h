@@ -48,7 +48,8 @@ public:
     void move(engine::Vec2 at);
     void up(engine::Vec2 at);
     // Down on line `index`'s middle, to point `target` in a few steps, wait for the marker to
-    // rest there (at most `settleFrames`), up. In double mode the finger is held first.
+    // rest there (at most `settleFrames`; none when the board grabbed nothing), up. In double
+    // mode the finger is held first.
     void drag(int index, int target, int settleFrames = 120);
     // Index in the active sprites of the line a-b, or -1.
     int lineIndex(int a, int b) const;
