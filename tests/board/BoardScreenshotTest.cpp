@@ -21,23 +21,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BoardScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(session.ok()) << session.error();
-        // One window for the whole run: the cached textures live in its context.
-        if (!view) {
+// One window for the whole run: the cached textures live in its context.
+struct SharedView {
+    std::unique_ptr<engine::GLView> view;
+    std::unique_ptr<engine::Renderer> renderer;
+
+    static SharedView& get() {
+        static SharedView shared;
+        if (!shared.view) {
             engine::GLViewOptions options;
             options.visible = false;
             options.vsync = false;
             options.width = 540;
             options.height = 960;
-            view = engine::GLView::create(options);
-            if (view) renderer = engine::Renderer::create(*view);
+            shared.view = engine::GLView::create(options);
+            if (shared.view) shared.renderer = engine::Renderer::create(*shared.view);
         }
-        if (!view || !renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
+        return shared;
+    }
+};
+
+class BoardScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << session.error();
+        renderer = SharedView::get().renderer.get();
+        if (!renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
         engine::Director::getInstance().setFrameSize(540, 960);
-        engine::Director::getInstance().setRenderer(renderer.get());
+        engine::Director::getInstance().setRenderer(renderer);
         const char* binary = std::getenv("TANGLOOM_BINARY_DIR");
         folder = fs::path(binary ? binary : ".") / "screenshots" / "board";
         fs::create_directories(folder);
@@ -62,8 +73,7 @@ protected:
     }
 
     BoardSession session;
-    static inline std::unique_ptr<engine::GLView> view;
-    static inline std::unique_ptr<engine::Renderer> renderer;
+    engine::Renderer* renderer = nullptr;
     fs::path folder;
 };
 
@@ -120,6 +130,26 @@ TEST_F(BoardScreenshotTest, FinishShineFinishBoxAndBoardChange) {
     for (int i = 0; i < 200 && game->getLevel() == 3; ++i) session.step();
     session.step(44);
     shoot("board_change_halfway");
+}
+
+TEST(BoardTutorialScreenshotTest, NormalLevelOneSecondStep) {
+    const std::string file = BoardSession::gameLevels();
+    if (file.empty()) GTEST_SKIP() << "the asset tree has no level file yet";
+    BoardSession session(file);
+    ASSERT_TRUE(session.ok()) << session.error();
+    engine::Renderer* renderer = SharedView::get().renderer.get();
+    if (!renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
+    engine::Director::getInstance().setFrameSize(540, 960);
+    engine::Director::getInstance().setRenderer(renderer);
+    MyGame* game = session.open(1, 1, 1);
+    session.step(60 * 8 + 30);
+    ASSERT_EQ(game->getHelpStep(), 2);
+    const char* binary = std::getenv("TANGLOOM_BINARY_DIR");
+    const fs::path path =
+        fs::path(binary ? binary : ".") / "screenshots" / "board" / "tutorial_normal_step_2.png";
+    session.step();
+    EXPECT_TRUE(renderer->saveScreenshot(path.string()));
+    engine::Director::getInstance().setRenderer(nullptr);
 }
 
 }  // namespace
