@@ -10,9 +10,12 @@
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "host/HostAnswers.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
+#include "ingame/LevelExits.h"
 #include "state/GameData.h"
+#include "widgets/MyButton.h"
 
 namespace {
 
@@ -234,6 +237,82 @@ TEST_F(BoardFlowTest, FinishingTheLastLevelClearsTheMode) {
     session.autoplay = true;
     for (int i = 0; i < 900; ++i) session.step();
     EXPECT_THAT(session.events, ::testing::Contains("leave GameLevelLayer"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardShareTest, TheFirstShareJoinsTheFinishBoxAward) {
+    BoardSession session;
+    ASSERT_TRUE(session.ok()) << session.error();
+    session.videoFinishes = false;
+    MyGame* game = session.open(1, 3, 3);
+    ASSERT_TRUE(session.settle());
+    session.drag(0, 12);
+    GamingLayer* hud = game->getGamingLayer();
+    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) session.step();
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    session.step(30);
+    ASSERT_FALSE(GameData::getIsShare());
+    HostAnswers::shareSucceeded();
+    EXPECT_TRUE(GameData::getIsShare());
+    EXPECT_EQ(hud->getFinishGold(), C::kLevelGold + C::kShareGold);
+    // A second report changes nothing.
+    HostAnswers::shareSucceeded();
+    EXPECT_EQ(hud->getFinishGold(), C::kLevelGold + C::kShareGold);
+}
+
+TEST(BoardUnlockTest, CopyLevel21WithoutTheUnlockOpensTheDialogAfterOneAndAHalfSeconds) {
+    const std::string file = BoardSession::gameLevels();
+    if (file.empty()) GTEST_SKIP() << "the asset tree has no level file yet";
+    BoardSession session(file);
+    ASSERT_TRUE(session.ok()) << session.error();
+    int opened = -1;
+    int frame = 0;
+    LevelExits::unlockBox = [&](engine::Vec2, engine::Vec2) -> std::shared_ptr<engine::Node> {
+        opened = frame;
+        return engine::Node::create();
+    };
+    MyGame* game = session.open(2, 20, 20);
+    GameData::setIsUnlock(2, false);
+    ASSERT_TRUE(session.settle());
+    game->GameFinishNext();
+    for (; frame < 200 && opened < 0; ++frame) session.step();
+    LevelExits::unlockBox = nullptr;
+    EXPECT_EQ(game->getLevel(), 21);
+    EXPECT_NEAR(opened, 90, 2);  // 1.2 s + 0.3 s
+    EXPECT_TRUE(GameData::getInGameUnlock());
+}
+
+TEST(BoardModeHelpTest, OfferedPastNormalLevel25WhileTheOtherModesAreUntouched) {
+    struct Case {
+        const char* what;
+        int copyProgress;
+        bool offered;
+    };
+    for (const Case& c : {Case{"modes untouched", 1, true}, Case{"copy played", 2, false}}) {
+        SCOPED_TRACE(c.what);
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        GameData::setProgress(2, c.copyProgress);
+        MyGame* game = session.open(1, 3, 27);
+        ASSERT_TRUE(session.settle());
+        game->GameFinishNext();
+        session.step(120);
+        MyButton* no = game->getGamingLayer()->getModeHelpNoButton();
+        EXPECT_EQ(no != nullptr, c.offered);
+        if (!no) continue;
+        EXPECT_TRUE(GameData::getHaveModeHelpBox());
+        session.step(30);
+        const engine::Size s = no->getContentSize();
+        const engine::Vec2 at = no->convertToWorldSpace({s.width / 2, s.height / 2});
+        session.down(at);
+        session.up(at);
+        session.step(30);
+        EXPECT_EQ(game->getGamingLayer()->getModeHelpNoButton(), nullptr);
+        EXPECT_THAT(session.events, ::testing::Not(::testing::Contains("leave GameStartLayer")));
+    }
 }
 
 }  // namespace
