@@ -6,8 +6,11 @@
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "core/board/MyGame.h"
+#include "dialogs/GameHintLayer.h"
+#include "dialogs/GameSetLayer.h"
 #include "engine/EventLog.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
@@ -235,32 +238,39 @@ void GamingLayer::onHintTouch() {
     game->setCanRemindHint(false);
     closeHintButtonRemind();
     if (game->getHelpStep() == 1) game->removeTutorials();
-    if (!LevelExits::hintOverlay) {
-        engine::EventLog::emit("open GameHintLayer");
-        // Without the overlay the free hint of the hint tutorial cannot be taken: end the
-        // tutorial as closing the overlay would.
+    inSetingStatus(true);
+    std::shared_ptr<engine::Node> overlay =
+        LevelExits::hintOverlay
+            ? LevelExits::hintOverlay(getCoinPos(), getCoinLabelPos(), setButtonWorld(), this)
+            : GameHintLayer::create(getCoinPos(), getCoinLabelPos(), setButtonWorld(), this);
+    if (!overlay) {
+        inSetingStatus(false);
+        engine::logError("the hint overlay could not be built");
+        // The hint tutorial's free hint cannot be taken: end the tutorial as the overlay would.
         if (game->getHelpStep() == 2) game->removeTutorials();
         return;
     }
-    inSetingStatus(true);
-    const engine::Vec2 setPos = titleBar && setButton
-                                    ? titleBar->convertToWorldSpace(setButton->getPosition())
-                                    : engine::Vec2{};
-    addChild(LevelExits::hintOverlay(getCoinPos(), getCoinLabelPos(), setPos, this), 5);
+    addChild(std::move(overlay), 5);
 }
 
 void GamingLayer::onSetTouch() {
     MyGame* game = MyGame::sharedGame();
     if (game) game->setIsPlayTime(false);
     closeHintButtonRemind();
-    if (!LevelExits::settingsOverlay) {
-        engine::EventLog::emit("open GameSetLayer");
+    inSetingStatus(true);
+    std::shared_ptr<engine::Node> overlay =
+        LevelExits::settingsOverlay ? LevelExits::settingsOverlay(setButtonWorld(), this)
+                                    : GameSetLayer::create(setButtonWorld(), this);
+    if (!overlay) {
+        inSetingStatus(false);
         if (game) game->setIsPlayTime(true);
+        engine::logError("the settings overlay could not be built");
         return;
     }
-    inSetingStatus(true);
-    const engine::Vec2 setPos = titleBar && setButton
-                                    ? titleBar->convertToWorldSpace(setButton->getPosition())
-                                    : engine::Vec2{};
-    addChild(LevelExits::settingsOverlay(setPos, this), 5);
+    addChild(std::move(overlay), 5);
+}
+
+engine::Vec2 GamingLayer::setButtonWorld() const {
+    return titleBar && setButton ? titleBar->convertToWorldSpace(setButton->getPosition())
+                                 : engine::Vec2{};
 }

@@ -89,6 +89,8 @@ private:
     void onOkTouch() { hideModeHelpBox(true); }
     void onNoTouch() { hideModeHelpBox(false); }
     engine::Node* board() const;
+    // The settings button's position in world space.
+    engine::Vec2 setButtonWorld() const;
 
     static GamingLayer* gaming_layer;  // the most recently set-up HUD
 

@@ -22,11 +22,12 @@ struct LevelExits {
     // The unlock dialog opened inside a level, given the coin icon's and label's world positions.
     static inline std::function<std::shared_ptr<engine::Node>(engine::Vec2, engine::Vec2)>
         unlockBox;
-    // The settings overlay, given the settings button's world position and the HUD.
+    // The settings overlay, given the settings button's world position and the HUD; when empty
+    // the HUD opens GameSetLayer itself.
     static inline std::function<std::shared_ptr<engine::Node>(engine::Vec2, GamingLayer*)>
         settingsOverlay;
     // The hint overlay, given the coin icon's, coin label's and settings button's world
-    // positions and the HUD.
+    // positions and the HUD; when empty the HUD opens GameHintLayer itself.
     static inline std::function<std::shared_ptr<engine::Node>(engine::Vec2, engine::Vec2,
                                                               engine::Vec2, GamingLayer*)>
         hintOverlay;

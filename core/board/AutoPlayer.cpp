@@ -6,6 +6,7 @@
 #include "core/board/GameFunction.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
+#include "dialogs/GameHintLayer.h"
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -160,6 +161,16 @@ void AutoPlayer::step() {
                     hud->getContinueButton()) {
                     ++stats_.continues;
                     pressButton(hud->getContinueButton());
+                }
+                return;
+            }
+            // The hint overlay: in the hint tutorial its coin hint is free; otherwise close it.
+            if (GameHintLayer* hints = GameHintLayer::sharedLayer()) {
+                const engine::Node* panel = hints->getPanel();
+                if (!hints->isClosing() && hints->getNumberOfRunningActions() == 0 &&
+                    (!panel || panel->getNumberOfRunningActions() == 0)) {
+                    pressButton(game->getHelpStep() == 2 ? hints->getCoinButton()
+                                                         : hints->getCloseButton());
                 }
                 return;
             }

@@ -159,6 +159,8 @@ public:
     GamingLayer* getGamingLayer() const { return gamingLayer; }
     engine::ClippingNode* getLightClip() const { return lightClip; }
     engine::Node* getBlackBox() const { return blackBox; }
+    engine::Node* getTipArrow() const { return tipArrow; }
+    engine::Node* getTipHand() const { return tipHand; }
     int getPlayTime() const { return playTime; }
     // The band's middle in board-box units (the origin when there is no band).
     engine::Vec2 bandMiddle() const;

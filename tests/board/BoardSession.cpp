@@ -159,7 +159,7 @@ void BoardSession::drag(int index, int target, int settleFrames) {
     const engine::Vec2 from = screenOfLineMiddle(index);
     const engine::Vec2 to = screenOfPoint(target);
     down(from);
-    if (game()->getMode() == 3) step(8);
+    step(game()->getMode() == 3 ? 8 : 1);
     for (int i = 1; i <= 6; ++i) {
         move(from + (to - from) * (static_cast<float>(i) / 6.0f));
         step();
