@@ -82,6 +82,7 @@ std::unique_ptr<GLView> GLView::create(const GLViewOptions& options) {
         logWarning("GLView: fewer than 8 stencil bits; nested clipping is limited");
     }
     pinLoadedGLLibraries();
+    view->visible_ = options.visible;
     view->token_ = std::make_shared<const GLContextToken>();
     return view;
 }
@@ -112,6 +113,9 @@ void GLView::makeCurrent() {
 
 void GLView::swapBuffers() {
     SDL_GL_SwapWindow(window_);
+    // An offscreen surface has no display to throttle it: the software rasteriser would queue
+    // frame after frame and hold their buffers (hundreds of megabytes over a long run).
+    if (!visible_) glFinish();
 }
 
 }  // namespace engine

@@ -53,6 +53,7 @@ private:
     void* context_ = nullptr;
     bool videoInitialised_ = false;
     int stencilBits_ = 0;
+    bool visible_ = true;  // a window on a display, not an offscreen surface
     std::string glVersion_;
     std::shared_ptr<const GLContextToken> token_;
 };

@@ -12,6 +12,8 @@
 #include "state/GameData.h"
 
 namespace {
+// The finish box reaches its size a little before the level shield on it has grown in.
+constexpr int kSettleFrames = 20;
 // A minute of game time with no accepted move means the autoplay is stuck.
 constexpr long kStuckFrames = 60 * 60;
 // The board gone for two seconds means the game left the level for good.
@@ -46,7 +48,11 @@ void AutoplayDriver::maybeShoot() {
     const MyGame* game = MyGame::sharedGame();
     const GamingLayer* hud = game ? game->getGamingLayer() : nullptr;
     const engine::Sprite* box = hud ? hud->getFinishBox() : nullptr;
-    if (!box || box->getScale() != 1.0f || box->getNumberOfRunningActions() != 0) return;
+    if (!box || box->getScale() != 1.0f || box->getNumberOfRunningActions() != 0) {
+        box_rest_frames_ = 0;
+        return;
+    }
+    if (++box_rest_frames_ < kSettleFrames) return;
     char name[64];
     std::snprintf(name, sizeof name, "mode%d_level%02d.png", game->getMode(), game->getLevel());
     const std::string file = (std::filesystem::path(shots_dir_) / name).string();

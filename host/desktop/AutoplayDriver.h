@@ -32,6 +32,7 @@ private:
     std::unique_ptr<AutoPlayer> player_;  // the hand on the board
     std::string last_shot_;               // the file of the last finish box shot
     int hold_frames_ = 0;                 // frames the hand waits so a shot shows the box at rest
+    int box_rest_frames_ = 0;             // frames the finish box has been at rest
     long idle_frames_ = 0;                // frames since the last accepted move or finish
     long frames_without_board_ = 0;       // frames since the board went away
     int solved_ = 0;                      // levels solved so far

@@ -244,7 +244,9 @@ void DesktopHost::drawFrame(bool stepLogic) {
             engine::logError("could not write screenshot " + path);
     }
     pending_shots_.clear();
-    if (!options_.headless && stepLogic) view_->swapBuffers();
+    // Headless too: without a swap Mesa keeps every frame's buffers, and a long run grows
+    // by gigabytes.
+    if (stepLogic) view_->swapBuffers();
 }
 
 void DesktopHost::reportSceneChange() {
