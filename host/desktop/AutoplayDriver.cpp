@@ -43,22 +43,24 @@ void AutoplayDriver::onEvent(std::string_view line) {
     }
 }
 
-void AutoplayDriver::maybeShoot() {
-    if (shots_dir_.empty() || !host_.hasView()) return;
+bool AutoplayDriver::maybeShoot() {
+    if (shots_dir_.empty() || !host_.hasView()) return false;
     const MyGame* game = MyGame::sharedGame();
     const GamingLayer* hud = game ? game->getGamingLayer() : nullptr;
     const engine::Sprite* box = hud ? hud->getFinishBox() : nullptr;
     if (!box || box->getScale() != 1.0f || box->getNumberOfRunningActions() != 0) {
         box_rest_frames_ = 0;
-        return;
+        return false;
     }
-    if (++box_rest_frames_ < kSettleFrames) return;
     char name[64];
     std::snprintf(name, sizeof name, "mode%d_level%02d.png", game->getMode(), game->getLevel());
     const std::string file = (std::filesystem::path(shots_dir_) / name).string();
-    if (file == last_shot_) return;
+    if (file == last_shot_) return false;
+    // Keep the hand off the continue button until the box has settled, then take the shot.
+    if (++box_rest_frames_ < kSettleFrames) return true;
     last_shot_ = file;
     if (host_.requestScreenshot(file)) hold_frames_ = 2;
+    return true;
 }
 
 bool AutoplayDriver::beforeFrame() {
@@ -70,7 +72,7 @@ bool AutoplayDriver::beforeFrame() {
         return !finished_;
     }
     frames_without_board_ = 0;
-    maybeShoot();
+    if (maybeShoot()) return true;
     if (hold_frames_ > 0) {
         --hold_frames_;
         return true;

@@ -25,7 +25,8 @@ public:
     int levelsSolved() const { return solved_; }
 
 private:
-    void maybeShoot();
+    // Takes the finish box's screenshot once it has settled; true while the hand must wait.
+    bool maybeShoot();
 
     DesktopHost& host_;                   // takes the screenshots
     std::string shots_dir_;               // empty: no screenshots
