@@ -14,7 +14,6 @@
 #include "ingame/GamingLayer.h"
 #include "ingame/HintArrow.h"
 #include "ingame/HudButton.h"
-#include "ingame/LevelExits.h"
 #include "state/GameData.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
@@ -23,13 +22,7 @@ namespace {
 
 class GameHintLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(session.ok()) << session.error();
-        LevelExits::hintOverlay = [](engine::Vec2 a, engine::Vec2 b, engine::Vec2 c,
-                                     GamingLayer* hud) -> std::shared_ptr<engine::Node> {
-            return GameHintLayer::create(a, b, c, hud);
-        };
-    }
+    void SetUp() override { ASSERT_TRUE(session.ok()) << session.error(); }
 
     // Normal level 8 of the test levels: two hints, (0, 2) to 12, then (2, 12) to 24.
     MyGame* openWithCoins(int gold) {

@@ -28,10 +28,6 @@ class GameSetLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(session.ok()) << session.error();
-        LevelExits::settingsOverlay = [](engine::Vec2 at,
-                                         GamingLayer* hud) -> std::shared_ptr<engine::Node> {
-            return GameSetLayer::create(at, hud);
-        };
         game = session.open(1, 8, 8);
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(session.settle());
