@@ -280,15 +280,15 @@ TEST_F(AssetTree, EverySoundLoads) {
 // around it, or every loop would click. Checked on the rendered WAV the MP3 is made from.
 TEST_F(AssetTree, TheMenuLoopHasNoSeam) {
     const std::string wav = std::string(TANGLOOM_ASSET_WORK_DIR) + "/music/bgm_menu.wav";
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(wav.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-    ASSERT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(wav.c_str(), &wavFormat, &buf, &len), nullptr) << SDL_GetError();
+    ASSERT_EQ(wavFormat.format, AUDIO_S16LSB);
     const auto* s = reinterpret_cast<const Sint16*>(buf);
-    const size_t frames = len / 2 / spec.channels;
-    for (int c = 0; c < spec.channels; ++c) {
-        auto at = [&](size_t i) { return int(s[(i % frames) * spec.channels + c]); };
+    const size_t frames = len / 2 / wavFormat.channels;
+    for (int c = 0; c < wavFormat.channels; ++c) {
+        auto at = [&](size_t i) { return int(s[(i % frames) * wavFormat.channels + c]); };
         // The mean step of the music just before and after the loop point.
         double mean = 0;
         const size_t span = 2000;
