@@ -297,3 +297,10 @@ bool MyGame::checkPointInHelp(int step, int point) const {
     const TutorialStep* s = stepFor(mode, step);
     return s && s->point >= 0 && s->point == point;
 }
+
+std::optional<Tip> MyGame::tutorialMove() const {
+    if (level != 1) return std::nullopt;
+    const TutorialStep* s = stepFor(mode, helpStep);
+    if (!s || s->num1 < 0 || s->point < 0) return std::nullopt;
+    return Tip{s->num1, s->num2, s->point};
+}

@@ -77,11 +77,7 @@ bool AutoPlayer::pressButton(engine::Node* button) {
     return true;
 }
 
-void AutoPlayer::planMove(MyGame& game) {
-    const int set = game.getActiveSet();
-    const std::vector<Tip>& tips = game.getTips(set);
-    const std::size_t done = (set == 2 ? game.getHistory2() : game.getHistory()).size() - 1;
-    const Tip tip = tips[done];
+void AutoPlayer::planMove(MyGame& game, const Tip& tip) {
     const std::vector<MyLine*>& lines = game.getLineSprites();
     int index = -1;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
@@ -191,11 +187,21 @@ void AutoPlayer::step() {
                 }
                 return;
             }
+            // A first level's tutorial: follow its hand, the one move its step accepts; at the
+            // double-tap step of double mode, double-tap; the other steps go on by themselves.
+            if (game->getLevel() == 1 && game->getHelpStep() >= 1) {
+                if (const std::optional<Tip> move = game->tutorialMove()) {
+                    planMove(*game, *move);
+                } else if (game->getMode() == 3 && game->getHelpStep() == 2) {
+                    doubleTap(*game);
+                }
+                return;
+            }
             const int set = game->getActiveSet();
             const std::size_t done =
                 (set == 2 ? game->getHistory2() : game->getHistory()).size() - 1;
             if (done < game->getTips(set).size()) {
-                planMove(*game);
+                planMove(*game, game->getTips(set)[done]);
                 return;
             }
             if (game->getMode() == 3) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BoardRecords.h"
 #include "engine/Math.h"
 
 class MyGame;
@@ -55,7 +56,7 @@ private:
     };
 
     bool boardReady(const MyGame& game) const;
-    void planMove(MyGame& game);
+    void planMove(MyGame& game, const Tip& tip);
     void doubleTap(MyGame& game);
     bool pressButton(engine::Node* button);
     void touchDown(engine::Vec2 at);

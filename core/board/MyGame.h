@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ public:
     void removeTutorials();
     bool checkLineInHelp(int step, int lineIndex) const;
     bool checkPointInHelp(int step, int point) const;
+    // The move the running step of a first level's tutorial accepts (its line and target
+    // point), as its hand shows it; none at a step that takes no move.
+    std::optional<Tip> tutorialMove() const;
 
     // ---- accessors --------------------------------------------------------------------------
     engine::Node* getGameBox() const { return gameBox; }

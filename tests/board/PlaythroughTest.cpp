@@ -107,15 +107,28 @@ std::string chunkName(const ::testing::TestParamInfo<Chunk>& info) {
            std::to_string(info.param.last);
 }
 
-// The tutorial levels too play through by their hints: the tutorial steps accept exactly the
-// hinted moves, and the hint tutorial of normal level 2 ends at the hint button.
+// The tutorial levels play through from a fresh save by following each step's hand (the line
+// it accepts and its target point, a double tap at double mode's second step); the hint
+// tutorial of normal level 2 presses the hint button above its dimming and takes the free hint.
 TEST(TutorialPlaythroughTest, TutorialLevelsAcceptTheirHintedMoves) {
     const std::string file = BoardSession::gameLevels();
     if (file.empty()) GTEST_SKIP() << "the asset tree has no level file yet";
     for (const Chunk& c : {Chunk{1, 1, 2}, Chunk{2, 1, 1}, Chunk{3, 1, 1}}) {
         BoardSession session(file);
         ASSERT_TRUE(session.ok()) << session.error();
+        // A fresh save: the hint tutorial of normal level 2 has never run.
+        ASSERT_FALSE(GameData::getHaveTipsHelp());
+        const int gold = GameData::getGold();
         playMode(session, c.mode, c.first, c.last);
+        MyGame* game = session.game();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->getHelpStep(), 0);
+        if (c.mode == 1) {
+            // Level 2 was played through its hint tutorial, whose hint cost nothing.
+            EXPECT_TRUE(GameData::getHaveTipsHelp());
+            EXPECT_TRUE(game->getHaveWatchTips());
+            EXPECT_GE(GameData::getGold(), gold);
+        }
     }
 }
 
