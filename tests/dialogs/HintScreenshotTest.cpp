@@ -137,4 +137,16 @@ TEST_F(HintScreenshotTest, FirstTutorialStepOfEachMode) {
     }
 }
 
+TEST_F(HintScreenshotTest, DoubleTapStepOfTheDoubleTutorial) {
+    auto session = openSession();
+    MyGame* game = session->open(3, 1, 1);
+    session->step(kFramesPerSecond * 3);
+    ASSERT_EQ(game->getHelpStep(), 1);
+    session->drag(session->lineIndex(6, 8), 12);
+    ASSERT_EQ(game->getHelpStep(), 2);
+    session->step(kFramesPerSecond * 12 / 10 - 2);  // the cue fully grown, 0.3 s after it came
+    ASSERT_NE(game->getTipHand(), nullptr);
+    shoot(*session, "tutorial_double_step_2_double_tap");
+}
+
 }  // namespace
