@@ -147,6 +147,15 @@ TEST_F(GameHintLayerTest, TapOutsideOrTheCrossClosesWithoutAHint) {
     }
 }
 
+TEST_F(GameHintLayerTest, OpeningTheOverlayEndsTheRemindersOfTheLevel) {
+    openWithCoins(0);
+    GameHintLayer* overlay = openOverlay();
+    ASSERT_NE(overlay, nullptr);
+    press(overlay->getCloseButton());
+    session.step(60 * 122);  // a reminder would be wiggling from 121 s of play on
+    EXPECT_EQ(GamingLayer::sharedLayer()->getHintButton()->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(GameHintLayerTest, BarsTurnIntoACrossAndBack) {
     openWithCoins(0);
     GameHintLayer* overlay = openOverlay();

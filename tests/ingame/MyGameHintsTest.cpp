@@ -122,6 +122,20 @@ TEST(MyGameHintsTest, FollowingTheArrowAdvancesItAndAMoveOffThePathHidesItUntilU
     EXPECT_EQ(s.arrow(), s.arrowFor(0, 2, 12));
 }
 
+TEST(MyGameHintsTest, NoArrowIsLeftOnceTheLastHintWasFollowed) {
+    HintSession s;
+    ASSERT_TRUE(s.session.ok()) << s.session.error();
+    MyGame* game = s.session.open(1, 3, 3);  // one hint: (0, 2) to 12
+    ASSERT_TRUE(s.session.settle());
+    s.buyHint();
+    ASSERT_TRUE(s.arrow());
+    s.pull(0, 2, 12);
+    EXPECT_TRUE(game->getIsLocked());
+    EXPECT_FALSE(s.arrow());
+    s.session.step(30);
+    EXPECT_FALSE(s.arrow());
+}
+
 TEST(MyGameHintsTest, AHintTakenAfterMovesRestartsTheLevelAndShowsTheFirstArrowLater) {
     HintSession s;
     ASSERT_TRUE(s.session.ok()) << s.session.error();
