@@ -151,7 +151,9 @@ TEST_F(GameSetLayerTest, HintButtonWigglesAfter121SecondsOfPlayOnly) {
     const engine::TimeOfDay now = clock.timeOfDay();
     clock.setDrivenEpoch(
         {now.seconds - static_cast<std::int64_t>(clock.now()) + 300, now.microseconds});
-    session.step(kFramesPerSecond * 17);
+    session.step(kFramesPerSecond * 5);
+    EXPECT_FALSE(wiggling());  // the gap was not counted
+    session.step(kFramesPerSecond * 12);
     EXPECT_FALSE(wiggling());  // about 118.5 s counted
     session.step(kFramesPerSecond * 4);
     EXPECT_TRUE(wiggling());
