@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <filesystem>
+
 #include "audio/MySound.h"
 #include "core/board/GameServices.h"
 #include "core/board/MyGame.h"
@@ -8,6 +10,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "menus/GameLaunchLayer.h"
+#include "menus/MenuExits.h"
 #include "state/GameData.h"
 
 AppDelegate::AppDelegate() = default;
@@ -33,21 +37,33 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
     director.setDesignResolutionSize(1080, 1920);
     director.setAnimationInterval(1.0 / 60.0);
+    installMenuExits();
 
-    // Until the launch scene exists the game opens straight on the board, at the player's
-    // saved level or the one asked for.
+    if (start_mode_ == 0) {
+        // The ordinary start: the launch scene prepares everything itself while it shows.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(engine::FileUtils::assetRoot(), ec)) {
+            start_error_ = "asset folder not found: " + engine::FileUtils::assetRoot().string();
+            engine::logError("the game cannot start: " + start_error_);
+            return false;
+        }
+        auto launch = GameLaunchLayer::createScene();
+        if (!launch) {
+            start_error_ = "the launch scene could not be built";
+            engine::logError("the game cannot start: " + start_error_);
+            return false;
+        }
+        director.runWithScene(std::move(launch));
+        return true;
+    }
+
+    // --level: straight onto the board, everything prepared at once.
     start_error_ = prepareGameServices(engine::FileUtils::assetRoot());
     if (!start_error_.empty()) {
         engine::logError("the game cannot start: " + start_error_);
         return false;
     }
-    int mode = start_mode_, level = start_level_;
-    if (mode == 0) {
-        // The next level to clear; a cleared mode (progress 0) starts over at its first.
-        mode = GameData::getMode();
-        const int progress = GameData::getProgress(mode);
-        level = progress > 0 ? progress : 1;
-    }
+    const int mode = start_mode_, level = start_level_;
     auto scene = directLevelScene(mode, level, &start_error_);
     if (!scene) {
         engine::logError("the game cannot start: " + start_error_);

@@ -1,6 +1,51 @@
 #include "menus/GameLevelLayer.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "app/AssetCatalog.h"
+#include "app/C.h"
+#include "core/board/MyGame.h"
+#include "dialogs/ClearLevelBox.h"
+#include "dialogs/UnlockBox.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TransitionCrossFade.h"
+#include "engine/actions/Actions.h"
+#include "menus/GameStartLayer.h"
+#include "state/GameData.h"
+#include "widgets/LayerShield.h"
+#include "widgets/MyButton.h"
+#include "widgets/ScaleButton.h"
+
+namespace {
+
+constexpr int kLabelTag = 1;  // the number label on a level button
+constexpr engine::Color4B kNumberColour{140, 140, 140, 255};
+constexpr engine::Color4B kCoinColour{230, 182, 76, 255};
+
+std::string formatInt(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+// Calls `handler` when a touch that began on `button` is released on it.
+void onEnded(engine::Button* button, std::function<void()> handler) {
+    if (!button) return;
+    button->addTouchEventListener(
+        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
+            if (type == engine::Button::TouchEventType::Ended) handler();
+        });
+}
+
+std::shared_ptr<engine::FiniteTimeAction> easedMove(float seconds, engine::Vec2 to) {
+    return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
+}
+
+}  // namespace
 
 GameLevelLayer* GameLevelLayer::level_layer = nullptr;
 
@@ -21,7 +66,327 @@ GameLevelLayer::~GameLevelLayer() {
     if (level_layer == this) level_layer = nullptr;
 }
 
+int GameLevelLayer::pageOfLevel(int level) {
+    const int per = C::level_num_per_page;
+    if (level < 1) return 0;
+    return level % per != 0 ? level / per : level / per - 1;
+}
+
 bool GameLevelLayer::init() {
     level_layer = this;
+    const engine::Size size = C::getSize();
+    const float w = size.width, h = size.height;
+    mode = GameData::getMode();
+    if (mode < 1 || mode > 3) mode = 1;
+    const int m = mode - 1;
+
+    unable = AssetCatalog::kLevelUnable;
+    const auto unableFrame = engine::Sprite::createWithSpriteFrameName(unable);
+    if (!unableFrame) return false;
+    gridStep = unableFrame->getContentSize().width * 1.4f;
+    gridLeftX = w * 0.5f - gridStep;
+    gridTopY = h * 0.5f + gridStep * 1.5f;
+    dotStep = w * 0.04f;
+    lastLevel = GameData::getLastLevel();
+    levelTotal = GameData::getLevelTot(mode);
+    levelsPerPage = C::level_num_per_page;
+    pageCount = static_cast<int>(
+        std::ceil(static_cast<float>(levelTotal) / static_cast<float>(C::level_num_per_page)));
+
+    if (auto background = engine::Sprite::create(AssetCatalog::kBackgrounds[m])) {
+        C::fitBackground(background.get());
+        background->setPosition(w * 0.5f, h * 0.5f);
+        addChild(std::move(background));
+    }
+    modeButton = addChild(
+        MyButton::create(AssetCatalog::kModeButtonsA[m], AssetCatalog::kModeButtonsB[m], ""));
+    clearedNormal = AssetCatalog::kLevelClearedA[m];
+    clearedPressed = AssetCatalog::kLevelClearedB[m];
+    lockedNormal = AssetCatalog::kLevelLockA[m];
+    lockedPressed = AssetCatalog::kLevelLockB[m];
+    playingNormal = AssetCatalog::kLevelPlayingA[m];
+    playingPressed = AssetCatalog::kLevelPlayingB[m];
+    progress = GameData::getProgress(mode);
+
+    buildPage(levelTotal, C::level_num_per_page, lastLevel, progress);
+
+    if (modeButton) {
+        onEnded(modeButton, [this] { onModeTouch(); });
+        modeButton->setAnchorPoint({0, 0.5f});
+        modeButton->setPosition(0, h * 0.91f);
+    }
+
+    coinBoard = addChild(engine::Sprite::createWithSpriteFrameName("coin_board.png"), 3);
+    if (coinBoard) {
+        coinBoard->setPosition(w * 0.83f, h * 0.91f);
+        const engine::Size b = coinBoard->getContentSize();
+        coinIcon = coinBoard->addChild(engine::Sprite::createWithSpriteFrameName("coin.png"));
+        if (coinIcon) coinIcon->setPosition(b.width * 0.18f, b.height * 0.5f);
+        coinLabel = coinBoard->addChild(engine::Label::createWithTTF("", AssetCatalog::kFont, 40));
+        if (coinLabel) {
+            coinLabel->setTextColor(kCoinColour);
+            coinLabel->enableOutline(kCoinColour, 2);
+            coinLabel->setPosition(b.width * 0.55f, b.height * 0.5f);
+        }
+    }
+
+    sideLeft =
+        addChild(MyButton::create("side_left_button_a.png", "side_left_button_b.png", ""), 1);
+    if (sideLeft) {
+        onEnded(sideLeft, [this] { onSideLeftTouch(); });
+        sideLeft->setPosition(gridLeftX / 3.0f, h * 0.5f);
+    }
+    sideRight =
+        addChild(MyButton::create("side_right_button_a.png", "side_right_button_b.png", ""), 1);
+    if (sideRight) {
+        onEnded(sideRight, [this] { onSideRightTouch(); });
+        sideRight->setPosition(w - gridLeftX / 3.0f, h * 0.5f);
+    }
+
+    dotRow = addChild(engine::Node::create());
+    dotRow->setPosition(w * 0.5f, h * 0.085f);
+    const float first = pageCount % 2 == 1
+                            ? -dotStep * static_cast<float>(pageCount / 2)
+                            : -dotStep * static_cast<float>(pageCount / 2 - 1) - dotStep * 0.5f;
+    for (int i = 0; i < pageCount; ++i) {
+        if (auto* dot = dotRow->addChild(
+                engine::Sprite::createWithSpriteFrameName("page_num_dot.png"), 0, i)) {
+            dot->setOpacity(100);
+            dot->setPosition(first + static_cast<float>(i) * dotStep, 0);
+        }
+    }
+
+    changePageNumDots(pageOfLevel(lastLevel));
+    updateCoinLabel();
+
+    // Everything waits off screen until the scene has come in.
+    if (modeButton) modeButton->setPositionX(-modeButton->getContentSize().width);
+    if (coinBoard) coinBoard->setPositionX(w + coinBoard->getContentSize().width);
+    if (pageView) pageView->setPositionY(-h);
+    if (sideLeft) {
+        sideLeftHome = sideLeft->getPosition();
+        sideLeft->setPositionY(-h);
+    }
+    if (sideRight) {
+        sideRightHome = sideRight->getPosition();
+        sideRight->setPositionY(-h);
+    }
     return true;
+}
+
+void GameLevelLayer::buildPage(int total, int perPage, int last, int prog) {
+    const engine::Size size = C::getSize();
+    auto view = engine::PageView::create();
+    view->setContentSize(size);
+    view->setPosition(0, 0);
+
+    const int remainder = total % perPage;
+    const int pages = remainder != 0 ? total / perPage + 1 : total / perPage;
+    const int free = C::getFreeLevel(mode);
+    const bool unlocked = GameData::getIsUnlock(mode);
+    int u = 1;
+    for (int page = 0; page < pages; ++page) {
+        auto layout = engine::Node::create();
+        layout->setContentSize(size);
+        const bool lastPage = page == pages - 1 && remainder != 0;
+        const int rows = lastPage ? (remainder + 2) / 3 : 4;
+        for (int k = 0; k < rows; ++k) {
+            int columns = 3;
+            if (lastPage && k == rows - 1) columns = remainder % 3 != 0 ? remainder % 3 : 3;
+            for (int c = 0; c < columns; ++c, ++u) {
+                std::string normal = unable, pressed = unable;
+                bool enabled = true, locked = false;
+                if (u < prog || prog == 0) {
+                    normal = clearedNormal;
+                    pressed = clearedPressed;
+                } else if (u == prog && (u <= free || unlocked)) {
+                    normal = playingNormal;
+                    pressed = playingPressed;
+                } else if (u == prog) {
+                    normal = lockedNormal;
+                    pressed = lockedPressed;
+                    locked = true;
+                } else {
+                    enabled = false;
+                }
+                auto button = ScaleButton::create(normal, pressed, unable);
+                if (!button) continue;
+                ScaleButton* raw = button.get();
+                raw->setName("level_" + std::to_string(u));
+                raw->setPosition(gridLeftX + gridStep * static_cast<float>(c),
+                                 gridTopY - gridStep * static_cast<float>(k));
+                const int index = k * 3 + c + 1;
+                onEnded(raw, [this, index] { onLevelTouch(index); });
+                if (auto label =
+                        engine::Label::createWithTTF(formatInt(u), AssetCatalog::kFont, 55)) {
+                    label->setTextColor(kNumberColour);
+                    label->enableOutline(kNumberColour, 2);
+                    const engine::Size s = raw->getContentSize();
+                    label->setPosition(s.width * 0.5f, s.height * 0.5f);
+                    raw->addChild(std::move(label), 0, kLabelTag);
+                }
+                if (!enabled) raw->setEnabled(false);
+                if (locked) lockedButton = raw;
+                layout->addChild(std::move(button));
+            }
+        }
+        view->addPage(std::move(layout));
+    }
+
+    view->setPageTurnDuration(0.5f);
+    view->setBounceEnabled(true);
+    view->setScrollBarEnabled(false);
+    view->addEventListener([this](engine::PageView* sender, engine::PageView::EventType type) {
+        pageviewEvent(sender, type);
+    });
+    view->setCurrentPageIndex(pageOfLevel(last));
+    pageView = addChild(std::move(view));
+}
+
+ScaleButton* GameLevelLayer::getLevelButton(int level) const {
+    if (!pageView || level < 1 || level > levelTotal) return nullptr;
+    engine::Node* page = pageView->getPage(static_cast<std::size_t>(pageOfLevel(level)));
+    if (!page) return nullptr;
+    return dynamic_cast<ScaleButton*>(page->getChildByName("level_" + std::to_string(level)));
+}
+
+void GameLevelLayer::updateCoinLabel() {
+    if (coinLabel) coinLabel->setString(formatInt(GameData::getGold()));
+}
+
+void GameLevelLayer::changePageNumDots(int page) {
+    if (!dotRow) return;
+    engine::Node* current = dotRow->getChildByTag(currentDot);
+    engine::Node* next = dotRow->getChildByTag(page);
+    if (current) current->stopAllActions();
+    if (next) next->stopAllActions();
+    // Staying on the same page must not dim its own dot.
+    if (current && current != next) current->runAction(engine::FadeTo::create(0.1f, 100));
+    if (next) next->runAction(engine::FadeTo::create(0.1f, 255));
+    currentDot = page;
+    if (sideLeft) sideLeft->setOpacity(255);
+    if (sideRight) sideRight->setOpacity(255);
+    if (page == 0) {
+        if (sideLeft) sideLeft->setOpacity(0);
+    } else if (page == pageCount - 1) {
+        if (sideRight) sideRight->setOpacity(0);
+    }
+}
+
+void GameLevelLayer::onLevelTouch(int index) {
+    if (!pageView) return;
+    const int level = index + pageView->getCurrentPageIndex() * levelsPerPage;
+    if (level > C::getFreeLevel(mode) && !GameData::getIsUnlock(mode)) {
+        addChild(UnlockBox::create({0, 0}, {0, 0}), 2);
+        return;
+    }
+    GameData::setLevel(level);
+    std::shared_ptr<engine::Scene> scene = MyGame::createScene();
+    if (!scene) return;
+    auto fade = engine::TransitionCrossFade::create(0.5f, scene);
+    engine::Director::getInstance().replaceScene(fade ? std::shared_ptr<engine::Scene>(fade)
+                                                      : scene);
+}
+
+void GameLevelLayer::onSideLeftTouch() {
+    if (!pageView) return;
+    const int index = pageView->getCurrentPageIndex();
+    if (index < 1) return;
+    changePageNumDots(index - 1);
+    pageView->scrollToPage(index - 1);
+}
+
+void GameLevelLayer::onSideRightTouch() {
+    if (!pageView) return;
+    const int index = pageView->getCurrentPageIndex();
+    if (index >= pageCount - 1) return;
+    changePageNumDots(index + 1);
+    pageView->scrollToPage(index + 1);
+}
+
+void GameLevelLayer::pageviewEvent(engine::PageView* sender, engine::PageView::EventType type) {
+    if (type == engine::PageView::EventType::Turning && sender)
+        changePageNumDots(sender->getCurrentPageIndex());
+}
+
+void GameLevelLayer::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    layerInAction();
+}
+
+void GameLevelLayer::layerInAction() {
+    const engine::Size size = C::getSize();
+    const float a = animationTime;
+    if (modeButton) {
+        modeButton->runAction(engine::Sequence::create(
+            engine::DelayTime::create(a * 0.5f), easedMove(a * 0.5f, {0, size.height * 0.91f})));
+    }
+    if (coinBoard) {
+        coinBoard->runAction(engine::Sequence::create(
+            engine::DelayTime::create(a * 0.5f),
+            easedMove(a * 0.5f, {size.width * 0.83f, size.height * 0.91f})));
+    }
+    if (pageView) pageView->runAction(easedMove(a, {0, 0}));
+    if (sideLeft) sideLeft->runAction(easedMove(a, sideLeftHome));
+    if (sideRight) sideRight->runAction(easedMove(a, sideRightHome));
+
+    float shieldTime = a;
+    if (GameData::getShowFinishAll()) {
+        GameData::setShowFinishAll(false);
+        shieldTime = a + 0.5f;
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(1.0f),
+            engine::CallFunc::create([this] { addChild(ClearLevelBox::create(), 4); })));
+    }
+    if (LayerShield* shield = addChild(LayerShield::create(), 2)) shield->setLifeTime(shieldTime);
+}
+
+void GameLevelLayer::layerOutAction() {
+    const engine::Size size = C::getSize();
+    const float a = animationTime;
+    if (modeButton) modeButton->runAction(easedMove(a, {-size.width * 0.5f, size.height * 0.91f}));
+    if (coinBoard) coinBoard->runAction(easedMove(a, {size.width * 1.5f, size.height * 0.91f}));
+    if (pageView) pageView->runAction(easedMove(a, {0, 2 * size.height}));
+    if (sideLeft) sideLeft->runAction(easedMove(a, {sideLeft->getPositionX(), 2 * size.height}));
+    if (sideRight) sideRight->runAction(easedMove(a, {sideRight->getPositionX(), 2 * size.height}));
+}
+
+void GameLevelLayer::onModeTouch() {
+    addChild(LayerShield::create(), 2);
+    layerOutAction();
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(animationTime * 0.16f), engine::CallFunc::create([] {
+            if (std::shared_ptr<engine::Scene> scene = GameStartLayer::createScene())
+                engine::Director::getInstance().replaceScene(scene);
+        })));
+}
+
+void GameLevelLayer::costCoin(int amount) {
+    GameData::setGold(GameData::getGold() - amount);
+    updateCoinLabel();
+    if (!coinBoard || !coinIcon) return;
+    engine::Sprite* coin =
+        coinBoard->addChild(engine::Sprite::createWithSpriteFrameName("coin.png"));
+    if (!coin) return;
+    coin->setPosition(coinIcon->getPosition());
+    const float rise = C::getSize().height * 0.1f;
+    coin->runAction(engine::Sequence::create(
+        engine::EaseExponentialOut::create(engine::Spawn::create(
+            engine::MoveBy::create(2.0f, {0, rise}), engine::FadeOut::create(1.0f))),
+        engine::RemoveSelf::create()));
+}
+
+void GameLevelLayer::unlockSucceed() {
+    if (!lockedButton) return;
+    if (LayerShield* shield = addChild(LayerShield::create(), 5)) shield->setLifeTime(0.65f);
+    ScaleButton* button = lockedButton;
+    button->stopAllActions();
+    button->runAction(engine::Sequence::create(
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(0.25f, 0.0f)),
+        engine::CallFunc::create([this, button] {
+            button->loadTextureNormal(playingNormal, engine::Button::TextureResType::Plist);
+            button->loadTexturePressed(playingPressed, engine::Button::TextureResType::Plist);
+            button->loadTextureDisabled(unable, engine::Button::TextureResType::Plist);
+        }),
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(0.4f, 1.0f))));
 }
