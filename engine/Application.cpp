@@ -1,12 +1,16 @@
 #include "engine/Application.h"
 
 #include <cstring>
+#include <string>
+
+#include "engine/EventLog.h"
 
 namespace engine {
 
 namespace {
 Application* current_application = nullptr;
 GLContextAttrs context_attrs;
+Application::UrlOpener url_opener;
 }  // namespace
 
 Application::Application() {
@@ -27,6 +31,15 @@ void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
 
 GLContextAttrs Application::getGLContextAttrs() {
     return context_attrs;
+}
+
+void Application::setUrlOpener(UrlOpener opener) {
+    url_opener = std::move(opener);
+}
+
+bool Application::openURL(std::string_view url) {
+    EventLog::emit("open-url " + std::string(url));
+    return url_opener ? url_opener(url) : false;
 }
 
 Language languageFromLocale(const char* locale) {

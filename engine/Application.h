@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 namespace engine {
 
 // Device languages as the platform reports them. Only the numbers matter to callers that
@@ -43,6 +46,12 @@ public:
     // The device language; the host sets it from the system locale or a command-line choice.
     Language getCurrentLanguage() const { return language_; }
     void setCurrentLanguage(Language language) { language_ = language; }
+
+    // Opens a web address outside the game through the handler the host installs (event line
+    // "open-url ADDRESS" either way). False when no handler is installed or it failed.
+    using UrlOpener = std::function<bool(std::string_view url)>;
+    static void setUrlOpener(UrlOpener opener);
+    static bool openURL(std::string_view url);
 
 private:
     Language language_ = Language::English;  // reported device language

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string_view>
+#include <thread>
+
+#include "engine/Handle.h"
+#include "engine/Layer.h"
+#include "engine/render/PixelFormat.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+class Texture2D;
+}  // namespace engine
+
+// The first scene: a static splash while the game gets ready. On the main thread it fills the
+// shared configuration and reads the save, then queues the twenty textures the menus and levels
+// use (the three sheet textures last, since the sheets are matched to them by arrival order);
+// one worker thread meanwhile brings up the sound and reads the level file. A second after the
+// last texture it cross-fades to the intro (the mode's background and logo), which hands over to
+// the start scene. The worker is joined when the cross-fade begins, before anything else can
+// touch sound or levels.
+class GameLaunchLayer : public engine::Layer {
+public:
+    // One queued image and the pixel format it is packed in.
+    struct QueuedImage {
+        std::string_view file;       // the image, relative to the asset root
+        engine::PixelFormat format;  // the default format while it is queued
+    };
+    // The twenty images in queue order; the last three are the sheet textures.
+    static const std::array<QueuedImage, 20>& queuedImages();
+
+    // Seconds from the last texture to the intro, and from the intro to the start scene.
+    static constexpr float kIntroDelay = 1.0f;
+    static constexpr float kIntroLength = 3.66f;
+
+    // A new scene named "GameLaunchLayer" holding one new launch layer.
+    static std::shared_ptr<engine::Scene> createScene();
+    static std::shared_ptr<GameLaunchLayer> create();
+    ~GameLaunchLayer() override;
+
+    // The worker thread's body: sound, then the level file.
+    void loadingAudioAndData();
+    // One queued image arrived (null when it could not be loaded; it still counts).
+    void loadingTextureCallBack(engine::Texture2D* texture);
+    void preloadImages();
+    // Builds the intro scene and cross-fades to it.
+    void startGame(float dt);
+
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+
+    // ---- for tests ----------------------------------------------------------------------------
+    int getLoadedCount() const { return loadedCount; }
+    bool hasLoadingThread() const { return loadingThread != nullptr; }
+    // True from the moment the main thread starts waiting for the worker until it is done.
+    bool isWaitingForLoader() const { return waitingForLoader.load(); }
+
+private:
+    bool init();
+    // Waits for the worker, then starts the menu music, or shows why the levels failed.
+    void finishLoading();
+    void showLoadError();
+
+    int loadedCount = 0;  // texture arrivals so far, failures included
+    engine::PixelFormat savedPixelFormat = engine::PixelFormat::RGBA4444;  // for late textures
+    std::unique_ptr<std::thread> loadingThread;      // the worker, until joined
+    std::atomic<bool> waitingForLoader{false};       // the main thread is in the join
+    bool startScheduled = false;                     // startGame is pending
+    engine::Handle<engine::Scene> introScene;        // the intro, once built
+    engine::Handle<engine::Sprite> introBackground;  // runs the hand-over to the start scene
+};
