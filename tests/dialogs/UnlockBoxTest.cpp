@@ -1,0 +1,175 @@
+// The unlock dialog opened by a level set up past the free levels of a locked mode, reached the
+// way a player reaches it: the last free level solved through the touch path and continued
+// from its finish box. Closing leaves for level selection with the menu track; paying unlocks
+// the mode for good and the level plays on.
+#include <gtest/gtest.h>
+
+#include "app/AssetCatalog.h"
+#include "app/C.h"
+#include "board/BoardSession.h"
+#include "core/board/MyGame.h"
+#include "dialogs/UnlockBox.h"
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/events/EventDispatcher.h"
+#include "ingame/GamingLayer.h"
+#include "menus/GameLevelLayer.h"
+#include "menus/MenuExits.h"
+#include "state/GameData.h"
+#include "support/RecordingSoundPlayer.h"
+#include "widgets/MyButton.h"
+#include "widgets/ScaleButton.h"
+
+namespace {
+
+constexpr int kFinger = 6;
+
+class UnlockBoxInLevelTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << session.error();
+        installMenuExits();
+    }
+    void TearDown() override { removeMenuExits(); }
+
+    // Solves the mode's last free level with `gold` coins to begin with and continues; returns
+    // the dialog that the next level opens, with the frames it took from the continue.
+    UnlockBox* continuePastTheFreeLevels(int mode, int gold, int* framesAfterContinue = nullptr) {
+        MyGame* game = session.open(mode, 20, 20);
+        if (!game) return nullptr;
+        GameData::setIsUnlock(2, false);
+        GameData::setIsUnlock(3, false);
+        GameData::setGold(gold);
+        if (!session.settle()) return nullptr;
+        session.autoplay = true;
+        for (int i = 0; i < 6000 && session.autoplayer().stats().continues == 0; ++i)
+            session.step();
+        // Nothing more to play: the next level waits behind the unlock.
+        session.autoplay = false;
+        int frames = 0;
+        for (; frames < 600 && UnlockBox::sharedLayer() == nullptr; ++frames) session.step();
+        if (framesAfterContinue) *framesAfterContinue = frames;
+        return UnlockBox::sharedLayer();
+    }
+    engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
+    void press(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size s = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto& events = engine::Director::getInstance().getEventDispatcher();
+        events.touchBegan(kFinger, at);
+        session.step();
+        events.touchEnded(kFinger, at);
+        session.step();
+    }
+    // The level's scene still shows.
+    bool onBoard() {
+        MyGame* game = MyGame::sharedGame();
+        return game != nullptr && game->getScene() == running();
+    }
+    bool menuTrackPlayed() {
+        for (const auto& call : session.sound().only("play"))
+            if (call.file == AssetCatalog::kMusic[0]) return true;
+        return false;
+    }
+
+    BoardSession session{BoardSession::gameLevels()};
+};
+
+TEST_P(UnlockBoxInLevelTest, OpensOnTheNextLevelWithTheBalanceOverTheCounter) {
+    const int mode = GetParam();
+    int frames = 0;
+    UnlockBox* dialog = continuePastTheFreeLevels(mode, 490, &frames);
+    ASSERT_NE(dialog, nullptr) << session.autoplayer().lastProblem();
+    // The board turns 0.7 s after continue and opens the dialog 1.5 s later.
+    EXPECT_NEAR(frames, 132, 6);
+    MyGame* game = MyGame::sharedGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getLevel(), 21);
+    EXPECT_EQ(dialog->getParent(), game);
+    EXPECT_EQ(dialog->getLocalZOrder(), 7);
+    EXPECT_TRUE(GameData::getInGameUnlock());
+    auto* balance = dynamic_cast<engine::Label*>(dialog->getBalance());
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->getString(), std::to_string(GameData::getGold()));
+    EXPECT_EQ(dialog->getBalance()->getPosition(), GamingLayer::sharedLayer()->getCoinLabelPos());
+    session.step(30);
+    EXPECT_TRUE(dialog->getUnlockButton()->isEnabled());
+}
+
+TEST_P(UnlockBoxInLevelTest, ClosingLeavesForLevelSelectionWithTheMenuTrack) {
+    const int mode = GetParam();
+    UnlockBox* dialog = continuePastTheFreeLevels(mode, 490);
+    ASSERT_NE(dialog, nullptr) << session.autoplayer().lastProblem();
+    session.step(30);
+    const int gold = GameData::getGold();
+    press(dialog->getCloseButton());
+    EXPECT_FALSE(GameData::getInGameUnlock());
+    // The level stays 0.3 s, then cross-fades for 0.5 s.
+    session.step(14);
+    EXPECT_TRUE(onBoard());
+    session.step(4);
+    EXPECT_TRUE(engine::Director::getInstance().isSceneTransitionRunning());
+    session.step(32);
+    ASSERT_EQ(running()->getName(), "GameLevelLayer");
+    EXPECT_TRUE(menuTrackPlayed());
+    EXPECT_EQ(GameData::getGold(), gold);
+    EXPECT_FALSE(GameData::getIsUnlock(mode));
+    // Level selection opens on the level that was refused, still locked.
+    GameLevelLayer* layer = GameLevelLayer::sharedLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), 1);
+    EXPECT_EQ(layer->getLockedButton(), layer->getLevelButton(21));
+}
+
+TEST_P(UnlockBoxInLevelTest, PayingUnlocksTheModeAndTheLevelPlaysOn) {
+    const int mode = GetParam();
+    UnlockBox* dialog = continuePastTheFreeLevels(mode, 490);
+    ASSERT_NE(dialog, nullptr) << session.autoplayer().lastProblem();
+    session.step(30);
+    const int gold = GameData::getGold();
+    ASSERT_GE(gold, C::kUnlockGold);
+    press(dialog->getUnlockButton());
+    EXPECT_FALSE(GameData::getInGameUnlock());
+    session.step(118);
+    EXPECT_EQ(GameData::getGold(), gold);
+    session.step(6);
+    EXPECT_EQ(UnlockBox::sharedLayer(), nullptr);
+    EXPECT_EQ(GameData::getGold(), gold - C::kUnlockGold);
+    EXPECT_TRUE(GameData::getIsUnlock(mode));
+    EXPECT_TRUE(GameData::store().getBool(mode == 2 ? "unlock_copy" : "unlock_double", false));
+    EXPECT_FALSE(GameData::getIsUnlock(mode == 2 ? 3 : 2));
+    session.step(60);
+    EXPECT_EQ(GamingLayer::sharedLayer()->getCoinLabel()->getString(),
+              std::to_string(gold - C::kUnlockGold));
+    EXPECT_TRUE(onBoard());
+    EXPECT_EQ(MyGame::sharedGame()->getLevel(), 21);
+
+    // The level under the dialog is played to the end.
+    session.autoplay = true;
+    for (int i = 0; i < 6000 && MyGame::sharedGame()->getTouchStats().finishes < 2; ++i)
+        session.step();
+    EXPECT_EQ(MyGame::sharedGame()->getTouchStats().finishes, 2);
+    EXPECT_EQ(GameData::getProgress(mode), 22);
+}
+
+TEST_P(UnlockBoxInLevelTest, ShortOfCoinsOnlyClosingIsLeft) {
+    const int mode = GetParam();
+    UnlockBox* dialog = continuePastTheFreeLevels(mode, 0);
+    ASSERT_NE(dialog, nullptr) << session.autoplayer().lastProblem();
+    session.step(30);
+    ASSERT_LT(GameData::getGold(), C::kUnlockGold);
+    EXPECT_FALSE(dialog->getUnlockButton()->isEnabled());
+    press(dialog->getUnlockButton());
+    session.step(150);
+    EXPECT_EQ(UnlockBox::sharedLayer(), dialog);
+    EXPECT_FALSE(GameData::getIsUnlock(mode));
+    EXPECT_TRUE(onBoard());
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyAndDouble, UnlockBoxInLevelTest, ::testing::Values(2, 3));
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Drawn frames of level selection and its dialogs, written as PNG files under
+// <build>/screenshots/menus for a person to look at; the test checks that something was drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/C.h"
+#include "board/BoardSession.h"
+#include "dialogs/UnlockBox.h"
+#include "engine/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Renderer.h"
+#include "menus/GameLevelLayer.h"
+#include "menus/MenuExits.h"
+#include "state/GameData.h"
+#include "widgets/ScaleButton.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One window for the whole run: the cached textures live in its context.
+struct SharedView {
+    std::unique_ptr<engine::GLView> view;
+    std::unique_ptr<engine::Renderer> renderer;
+
+    static SharedView& get() {
+        static SharedView shared;
+        if (!shared.view) {
+            engine::GLViewOptions options;
+            options.visible = false;
+            options.vsync = false;
+            options.width = 540;
+            options.height = 960;
+            shared.view = engine::GLView::create(options);
+            if (shared.view) shared.renderer = engine::Renderer::create(*shared.view);
+        }
+        return shared;
+    }
+};
+
+class LevelSelectionScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << session.error();
+        renderer = SharedView::get().renderer.get();
+        if (!renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
+        engine::Director::getInstance().setFrameSize(540, 960);
+        engine::Director::getInstance().setRenderer(renderer);
+        installMenuExits();
+        const char* binary = std::getenv("TANGLOOM_BINARY_DIR");
+        folder = fs::path(binary ? binary : ".") / "screenshots" / "menus";
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        removeMenuExits();
+        engine::Director::getInstance().setRenderer(nullptr);
+    }
+
+    GameLevelLayer* show(int mode, int progress, int lastLevel, int gold) {
+        GameData::setMode(mode);
+        GameData::setProgress(mode, progress);
+        GameData::setLastLevel(lastLevel);
+        GameData::setIsUnlock(2, false);
+        GameData::setIsUnlock(3, false);
+        GameData::setGold(gold);
+        engine::Director::getInstance().replaceScene(GameLevelLayer::createScene());
+        session.step(70);
+        return GameLevelLayer::sharedLayer();
+    }
+    void press(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size s = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto& events = engine::Director::getInstance().getEventDispatcher();
+        events.touchBegan(5, at);
+        events.touchEnded(5, at);
+        session.step();
+    }
+    // Draws one more frame and writes it; checks the frame is not blank.
+    void shoot(const std::string& name) {
+        session.step();
+        const std::string path = (folder / (name + ".png")).string();
+        ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
+        EXPECT_GT(renderer->lastFrameStats().quads, 10) << name;
+    }
+
+    BoardSession session{BoardSession::gameLevels()};
+    engine::Renderer* renderer = nullptr;
+    fs::path folder;
+};
+
+TEST_F(LevelSelectionScreenshotTest, EachModeOnThePageOfItsProgress) {
+    show(1, 8, 8, 1250);
+    shoot("levels_normal");
+    show(2, 21, 21, 1250);
+    shoot("levels_copy_locked");
+    show(3, 0, 93, 1250);
+    shoot("levels_double_all_cleared");
+}
+
+TEST_F(LevelSelectionScreenshotTest, FlyingInAndTurningAPage) {
+    GameData::setMode(1);
+    GameData::setProgress(1, 30);
+    GameData::setLastLevel(30);
+    engine::Director::getInstance().replaceScene(GameLevelLayer::createScene());
+    session.step(12);
+    shoot("levels_flying_in");
+    GameLevelLayer* layer = show(1, 30, 30, 100);
+    ASSERT_NE(layer, nullptr);
+    press(layer->getRightArrow());
+    session.step(10);
+    shoot("levels_turning_page");
+}
+
+TEST_F(LevelSelectionScreenshotTest, UnlockDialogOpenAndSpringingOpen) {
+    GameLevelLayer* layer = show(2, 21, 21, 620);
+    ASSERT_NE(layer, nullptr);
+    press(layer->getLevelButton(21));
+    session.step(30);
+    shoot("unlock_box");
+    press(UnlockBox::sharedLayer()->getUnlockButton());
+    session.step(72);
+    shoot("unlock_box_open_lock");
+    session.step(140);
+    shoot("levels_copy_after_unlock");
+}
+
+TEST_F(LevelSelectionScreenshotTest, UnlockDialogShortOfCoins) {
+    GameLevelLayer* layer = show(3, 21, 21, 120);
+    ASSERT_NE(layer, nullptr);
+    press(layer->getLevelButton(21));
+    session.step(30);
+    shoot("unlock_box_short_of_coins");
+}
+
+TEST_F(LevelSelectionScreenshotTest, ClearedAllDialog) {
+    GameData::setShowFinishAll(true);
+    show(1, 0, 82, 900);
+    session.step(30);
+    shoot("cleared_all");
+}
+
+}  // namespace
