@@ -247,6 +247,10 @@ bool AudioEngine::lazyInit() {
     return true;
 }
 
+void AudioEngine::releaseThreadState() {
+    SDL_TLSCleanup();
+}
+
 bool AudioEngine::preload(std::string_view file) {
     std::string error;
     auto path = resolveMediaPath(file, &error);

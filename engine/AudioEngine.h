@@ -27,6 +27,9 @@ public:
     static bool preload(std::string_view file);
     static void uncache(std::string_view file);
     static void uncacheAll();
+    // Frees what the audio libraries keep per thread (their last error text); a loading
+    // thread that used the engine calls it before it ends.
+    static void releaseThreadState();
 
     // Starts a sound; volume 0..1. kInvalidId when the file cannot be played.
     static int play(std::string_view file, bool loop = false, float volume = 1.0f);

@@ -4,6 +4,7 @@
 #include "app/C.h"
 #include "audio/MySound.h"
 #include "core/LevelData.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -98,6 +99,7 @@ bool GameLaunchLayer::init() {
 void GameLaunchLayer::loadingAudioAndData() {
     MySound::initSound();
     LevelData::initData(LevelData::levelFilePath(engine::FileUtils::assetRoot().string()));
+    engine::AudioEngine::releaseThreadState();
 }
 
 void GameLaunchLayer::preloadImages() {
