@@ -1,0 +1,349 @@
+// The launch scene on the driven clock: the twenty textures and their formats, the sheets, the
+// intro a second after the last texture, the saved mode's art, the worker joined before the
+// menu music, the launch images dropped, the start scene after the intro, and the launch
+// surviving a missing image or a broken level file.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "app/AssetCatalog.h"
+#include "audio/MySound.h"
+#include "core/LevelData.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TransitionScene.h"
+#include "menus/GameLaunchLayer.h"
+#include "state/GameData.h"
+#include "support/DrivenDirector.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using engine::PixelFormat;
+
+namespace {
+
+fs::path assetRoot() {
+    const char* root = std::getenv("TANGLOOM_ASSETS");
+    return root ? fs::path(root) : fs::path("assets");
+}
+
+// A sound player whose start-up waits until the test opens the gate: a slow loading thread.
+class GatedSoundPlayer : public RecordingSoundPlayer {
+public:
+    void init() override {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return open; });
+        RecordingSoundPlayer::init();
+    }
+    void openGate() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+
+private:
+    std::mutex mutex;                // guards open
+    std::condition_variable opened;  // wakes init
+    bool open = false;               // init may go on
+};
+
+class GameLaunchLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        save = testsupport::tempDir() / ("launch_" + std::to_string(++counter));
+        fs::remove_all(save);
+        fs::create_directories(save);
+        engine::FileUtils::setWritablePath(save);
+        engine::FileUtils::setAssetRoot(assetRoot());
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        sound = std::make_shared<RecordingSoundPlayer>();
+    }
+    void TearDown() override {
+        // The launch (and its worker) ends before the player it talks to goes.
+        engine::Director::getInstance().reset();
+        MySound::setPlayer(nullptr);
+        engine::FileUtils::setAssetRoot(assetRoot());
+        std::error_code ec;
+        fs::remove_all(save, ec);
+    }
+
+    // Runs a new launch scene; its layer.
+    GameLaunchLayer* launch() {
+        MySound::setPlayer(sound);
+        auto scene = GameLaunchLayer::createScene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        auto* layer = dynamic_cast<GameLaunchLayer*>(scene->getChildren().front().get());
+        engine::Director::getInstance().replaceScene(scene);
+        director.step();
+        return layer;
+    }
+    // Lets every queued image be decoded, then delivers the completions in one frame.
+    void arriveAll() {
+        engine::TextureCache::getInstance().waitForAsyncLoads();
+        director.step();
+    }
+    static engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
+    static std::string runningName() { return running() ? running()->getName() : ""; }
+    // The scene on screen, or the one coming in while a transition runs.
+    static engine::Scene* shown() {
+        engine::Scene* scene = running();
+        if (scene && scene->isTransition())
+            return static_cast<engine::TransitionScene*>(scene)->getInScene();
+        return scene;
+    }
+    // Steps until the running scene is named `name`; the frames it took, or -1.
+    int stepUntil(std::string_view name, int limit) {
+        for (int i = 0; i <= limit; ++i) {
+            if (runningName() == name) return i;
+            director.step();
+        }
+        return -1;
+    }
+    int menuMusicPlays() const {
+        int n = 0;
+        for (const auto& call : sound->only("play")) n += call.file == AssetCatalog::kMusic[0];
+        return n;
+    }
+    // An asset tree of links to the real one, so a test can break one file of it.
+    fs::path linkedAssets() {
+        const fs::path copy = save / "assets";
+        const fs::path from = fs::absolute(assetRoot());
+        for (const auto& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path to = copy / fs::relative(entry.path(), from);
+            if (entry.is_directory())
+                fs::create_directories(to);
+            else
+                fs::create_symlink(entry.path(), to);
+        }
+        engine::FileUtils::setAssetRoot(copy);
+        return copy;
+    }
+
+    static inline int counter = 0;
+    fs::path save;                                // this test's save folder
+    std::shared_ptr<RecordingSoundPlayer> sound;  // what was played
+    testsupport::DrivenDirector director;         // driven clock
+};
+
+TEST_F(GameLaunchLayerTest, QueuesTwentyImagesEachInItsFormatAndAddsTheSheets) {
+    GameLaunchLayer* layer = launch();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(runningName(), "GameLaunchLayer");
+    arriveAll();
+    EXPECT_EQ(layer->getLoadedCount(), 20);
+
+    struct Expected {
+        std::string_view file;  // image
+        PixelFormat format;     // how it must be packed
+    };
+    const Expected expected[] = {
+        {"textures/background_1.png", PixelFormat::RGB565},
+        {"textures/background_3.png", PixelFormat::RGB565},
+        {"textures/blur_background_2.png", PixelFormat::RGB565},
+        {"textures/shield.png", PixelFormat::RGBA8888},
+        {"textures/box.png", PixelFormat::RGBA8888},
+        {"textures/aboutlayer_panel.png", PixelFormat::RGBA4444},
+        {"textures/switch_mask.png", PixelFormat::RGBA4444},
+        {"textures/switch_thumb.png", PixelFormat::RGBA4444},
+        {"textures/t1.png", PixelFormat::RGBA4444},
+        {"textures/t3.png", PixelFormat::RGBA4444},
+    };
+    for (const Expected& e : expected) {
+        auto texture = engine::TextureCache::getInstance().getTextureForKey(e.file);
+        ASSERT_NE(texture, nullptr) << e.file;
+        EXPECT_EQ(texture->pixelFormat(), e.format) << e.file;
+    }
+    for (const auto& image : GameLaunchLayer::queuedImages())
+        EXPECT_NE(engine::TextureCache::getInstance().getTextureForKey(image.file), nullptr)
+            << image.file;
+    // Everything loaded later is interface art.
+    EXPECT_EQ(engine::TextureCache::getInstance().getDefaultPixelFormat(), PixelFormat::RGBA4444);
+    // Frames of all three sheets, each on its own texture.
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    for (std::string_view frame :
+         {"logo_1.png", "illustration_2.png", "about_button_a.png", "hand.png", "copy_right.png"})
+        EXPECT_TRUE(frames.hasSpriteFrame(frame)) << frame;
+}
+
+TEST_F(GameLaunchLayerTest, IntroStartsExactlyOneSecondAfterTheLastTexture) {
+    launch();
+    arriveAll();
+    // However fast the images came, the splash stays a full second.
+    director.step(58);
+    EXPECT_EQ(runningName(), "GameLaunchLayer");
+    EXPECT_FALSE(running()->isTransition());
+    director.step(2);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getName(), "Intro");
+    EXPECT_TRUE(running()->isTransition());  // the 0.3 s cross-fade
+    EXPECT_NEAR(stepUntil("Intro", 30), 18, 1);
+}
+
+TEST_F(GameLaunchLayerTest, IntroShowsTheSavedModesBackgroundAndLogo) {
+    struct Case {
+        int mode;                  // saved mode
+        std::string_view picture;  // its background file
+        std::string_view logo;     // its logo frame
+    };
+    for (const Case c : {Case{1, "textures/background_1.png", "logo_1.png"},
+                         Case{2, "textures/background_2.png", "logo_2.png"},
+                         Case{3, "textures/background_3.png", "logo_3.png"}}) {
+        SCOPED_TRACE(c.mode);
+        engine::FileUtils::setWritablePath(save / std::to_string(c.mode));
+        fs::create_directories(save / std::to_string(c.mode));
+        GameData::initData();
+        GameData::setMode(c.mode);
+        launch();
+        arriveAll();
+        ASSERT_GE(stepUntil("Intro", 120), 0);
+        engine::Node* layer = running()->getChildren().front().get();
+        ASSERT_EQ(layer->getChildrenCount(), 2u);
+        auto* background = dynamic_cast<engine::Sprite*>(layer->getChildren()[0].get());
+        auto* logo = dynamic_cast<engine::Sprite*>(layer->getChildren()[1].get());
+        ASSERT_TRUE(background && logo);
+        EXPECT_EQ(background->getTexture(),
+                  engine::TextureCache::getInstance().getTextureForKey(c.picture).get());
+        EXPECT_EQ(logo->getSpriteFrame(),
+                  engine::SpriteFrameCache::getInstance().getSpriteFrameByName(c.logo));
+        engine::Director::getInstance().reset();
+    }
+}
+
+TEST_F(GameLaunchLayerTest, LogoFadesInHoldsAndFliesOffTheTop) {
+    launch();
+    arriveAll();
+    ASSERT_GE(stepUntil("Intro", 120), 0);
+    // The intro began 18 frames (the cross-fade) ago.
+    engine::Node* layer = running()->getChildren().front().get();
+    auto* logo = dynamic_cast<engine::Sprite*>(layer->getChildren()[1].get());
+    ASSERT_NE(logo, nullptr);
+    const float h = engine::Director::getInstance().getVisibleSize().height;
+    EXPECT_EQ(logo->getOpacity(), 0);  // 0.3 s: still waiting
+    director.step(90 - 18);            // 1.5 s: faded in
+    EXPECT_EQ(logo->getOpacity(), 255);
+    director.step(115);  // 3.42 s: still resting
+    EXPECT_NEAR(logo->getPositionY(), h * 0.56f, 0.5f);
+    director.step(10);  // 3.58 s: on its way up
+    EXPECT_GT(logo->getPositionY(), h * 0.56f + 100);
+}
+
+TEST_F(GameLaunchLayerTest, StartSceneFollowsTheIntroAfterItsTimeWithoutTransition) {
+    launch();
+    arriveAll();
+    director.step(59);
+    // The intro begins on this frame or the next (the one-second timer).
+    int began = 0;
+    while (!(shown() && shown()->getName() == "Intro") && began < 3) {
+        director.step();
+        ++began;
+    }
+    ASSERT_EQ(shown()->getName(), "Intro");
+    // 3.66 s = 219.6 frames.
+    director.step(218);
+    EXPECT_EQ(runningName(), "Intro");
+    director.step(2);
+    EXPECT_EQ(runningName(), "GameStartLayer");
+    EXPECT_FALSE(running()->isTransition());
+}
+
+TEST_F(GameLaunchLayerTest, LeavingJoinsTheWorkerStartsTheMenuMusicAndDropsTheSplashImages) {
+    GameLaunchLayer* layer = launch();
+    arriveAll();
+    EXPECT_TRUE(layer->hasLoadingThread());
+    ASSERT_GE(stepUntil("Intro", 120), 0);
+    EXPECT_TRUE(LevelData::isLoaded());
+    EXPECT_EQ(sound->only("init").size(), 1u);
+    EXPECT_EQ(sound->only("preload").size(), 10u);
+    EXPECT_EQ(menuMusicPlays(), 1);
+    auto& cache = engine::TextureCache::getInstance();
+    EXPECT_EQ(cache.getTextureForKey(AssetCatalog::kLaunchBackground), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(AssetCatalog::kLaunchLogo), nullptr);
+    for (const auto& image : GameLaunchLayer::queuedImages())
+        EXPECT_NE(cache.getTextureForKey(image.file), nullptr) << image.file;
+}
+
+TEST_F(GameLaunchLayerTest, SlowLoadingThreadHoldsTheExitAndTheMusicWaitsForIt) {
+    auto gated = std::make_shared<GatedSoundPlayer>();
+    sound = gated;
+    GameLaunchLayer* layer = launch();
+    ASSERT_NE(layer, nullptr);
+    arriveAll();
+    director.step(58);
+    // The worker is stuck in the sound start-up; nothing has waited for it yet.
+    EXPECT_EQ(runningName(), "GameLaunchLayer");
+    EXPECT_FALSE(layer->isWaitingForLoader());
+
+    // Opens the gate only once the main thread is blocked in the join.
+    std::atomic<bool> sawWaiting{false};
+    std::thread releaser([&] {
+        while (!layer->isWaitingForLoader()) std::this_thread::yield();
+        sawWaiting = true;
+        gated->openGate();
+    });
+    int frames = 0;
+    while (!(shown() && shown()->getName() == "Intro") && frames < 5) {
+        director.step();
+        ++frames;
+    }
+    releaser.join();
+    EXPECT_TRUE(sawWaiting);
+    ASSERT_EQ(shown()->getName(), "Intro");
+    EXPECT_TRUE(LevelData::isLoaded());
+    // The worker's calls all came before the music.
+    const auto& calls = gated->calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().op, "init");
+    std::size_t lastPreload = 0, music = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].op == "preload") lastPreload = i;
+        if (calls[i].op == "play" && calls[i].file == AssetCatalog::kMusic[0]) music = i;
+    }
+    EXPECT_GT(music, lastPreload);
+}
+
+TEST_F(GameLaunchLayerTest, AnImageThatCannotBeLoadedStillCountsSoTheLaunchGoesOn) {
+    const fs::path assets = linkedAssets();
+    fs::remove(assets / "textures" / "card.png");
+    GameLaunchLayer* layer = launch();
+    arriveAll();
+    EXPECT_EQ(layer->getLoadedCount(), 20);
+    EXPECT_GE(stepUntil("Intro", 120), 0);
+}
+
+TEST_F(GameLaunchLayerTest, ABrokenLevelFileShowsTheReasonInsteadOfTheMenus) {
+    const fs::path assets = linkedAssets();
+    fs::remove(assets / "data" / "level_data.plist");
+    std::ofstream(assets / "data" / "level_data.plist") << "<plist><dict><key>normal_mode</key>";
+    launch();
+    arriveAll();
+    ASSERT_GE(stepUntil("Intro", 120), 0);
+    EXPECT_FALSE(LevelData::isLoaded());
+    // No music either: nothing follows.
+    EXPECT_EQ(menuMusicPlays(), 0);
+    director.step(300);
+    EXPECT_EQ(runningName(), "Intro");
+    bool reasonShown = false;
+    for (const auto& child : running()->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+            reasonShown |= label->getString().find("level_data.plist") != std::string::npos;
+    }
+    EXPECT_TRUE(reasonShown);
+}
+
+}  // namespace
