@@ -308,5 +308,9 @@ int DesktopHost::run(engine::Application& app) {
                 next_frame = now;
         }
     }
+    // End the scenes while the application and its services are still alive; left to the
+    // director's static destructor they would run their exit code against services that
+    // are already gone.
+    director.reset();
     return 0;
 }
