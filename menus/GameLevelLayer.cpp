@@ -216,7 +216,7 @@ void GameLevelLayer::buildPage(int total, int perPage, int last, int prog) {
                 raw->setPosition(gridLeftX + gridStep * static_cast<float>(c),
                                  gridTopY - gridStep * static_cast<float>(k));
                 const int index = k * 3 + c + 1;
-                onEnded(raw, [this, index] { onLevelTouch(index); });
+                onEnded(raw, [this, index, page] { onLevelTouch(index, page); });
                 if (auto label =
                         engine::Label::createWithTTF(formatInt(u), AssetCatalog::kFont, 55)) {
                     label->setTextColor(kNumberColour);
@@ -273,9 +273,10 @@ void GameLevelLayer::changePageNumDots(int page) {
     }
 }
 
-void GameLevelLayer::onLevelTouch(int index) {
-    if (!pageView) return;
-    const int level = index + pageView->getCurrentPageIndex() * levelsPerPage;
+void GameLevelLayer::onLevelTouch(int index, int page) {
+    // The button's own page, not the page view's: while a page slides in, the view already
+    // names the page it is heading for, but the finger may be on a button of the page leaving.
+    const int level = index + page * levelsPerPage;
     if (level > C::getFreeLevel(mode) && !GameData::getIsUnlock(mode)) {
         addChild(UnlockBox::create({0, 0}, {0, 0}), 2);
         return;

@@ -40,8 +40,8 @@ public:
     void updateCoinLabel();
 
     // ---- handlers (act when the touch ends on the widget) ---------------------------------
-    // `index` is the button's place on its page, 1 to 12.
-    void onLevelTouch(int index);
+    // `index` is the button's place on its page, 1 to 12; `page` the page holding it, from 0.
+    void onLevelTouch(int index, int page);
     void onModeTouch();
     void onSideLeftTouch();
     void onSideRightTouch();

@@ -337,6 +337,24 @@ TEST_F(GameLevelLayerTest, APlayableLevelOpensTheBoardOnItThroughACrossFade) {
     EXPECT_EQ(MyGame::sharedGame()->getLevel(), 17);
 }
 
+// While the next page slides in, the page view already names it; a button of the page leaving
+// must still open its own level, not the one in its place on the next page.
+TEST_F(GameLevelLayerTest, AButtonTouchedWhileThePageSlidesOpensItsOwnLevel) {
+    GameLevelLayer* layer = show({.mode = 1, .progress = 8, .lastLevel = 1});
+    ASSERT_NE(layer, nullptr);
+    press(layer->getRightArrow());
+    session.step(3);
+    const ScaleButton* three = layer->getLevelButton(3);
+    ASSERT_EQ(layer->getPageView()->getCurrentPageIndex(), 1);
+    ASSERT_GT(centreOf(three).x, 0);  // still on screen
+    press(three);
+    session.step(35);
+    EXPECT_EQ(running()->getName(), "MyGame");
+    EXPECT_EQ(GameData::getLevel(), 3);
+    ASSERT_NE(MyGame::sharedGame(), nullptr);
+    EXPECT_EQ(MyGame::sharedGame()->getLevel(), 3);
+}
+
 TEST_F(GameLevelLayerTest, ADisabledLevelTakesNoTouch) {
     GameLevelLayer* layer = show({.mode = 1, .progress = 20, .lastLevel = 20});
     ASSERT_NE(layer, nullptr);
