@@ -38,6 +38,7 @@ public:
     // ---- for tests ----------------------------------------------------------------------------
     engine::Sprite* getMiddleSprite() const;
     engine::Sprite* getSideSprite() const;
+    int getSideMode() const { return modeOf(side()); }
     int getFirstMode() const { return firstMode; }
     int getSecondMode() const { return secondMode; }
     float getSlideTime() const { return slideTime; }
