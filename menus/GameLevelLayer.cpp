@@ -1,5 +1,6 @@
 #include "menus/GameLevelLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -156,7 +157,7 @@ bool GameLevelLayer::init() {
         }
     }
 
-    changePageNumDots(pageOfLevel(lastLevel));
+    changePageNumDots(firstPage());
     updateCoinLabel();
 
     // Everything waits off screen until the scene has come in.
@@ -172,6 +173,11 @@ bool GameLevelLayer::init() {
         sideRight->setPositionY(-h);
     }
     return true;
+}
+
+int GameLevelLayer::firstPage() const {
+    // A last level outside the mode (a damaged save) opens the nearest page.
+    return std::clamp(pageOfLevel(lastLevel), 0, std::max(pageCount - 1, 0));
 }
 
 void GameLevelLayer::buildPage(int total, int perPage, int last, int prog) {
@@ -239,7 +245,7 @@ void GameLevelLayer::buildPage(int total, int perPage, int last, int prog) {
     view->addEventListener([this](engine::PageView* sender, engine::PageView::EventType type) {
         pageviewEvent(sender, type);
     });
-    view->setCurrentPageIndex(pageOfLevel(last));
+    view->setCurrentPageIndex(std::clamp(pageOfLevel(last), 0, pages - 1));
     pageView = addChild(std::move(view));
 }
 

@@ -68,6 +68,8 @@ private:
     bool init();
     void buildPage(int levelTotal, int levelsPerPage, int lastLevel, int progress);
     void changePageNumDots(int page);
+    // The page of the last level, within the mode's pages.
+    int firstPage() const;
     void layerInAction();
     void layerOutAction();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
@@ -239,6 +240,16 @@ INSTANTIATE_TEST_SUITE_P(LastLevels, GameLevelLayerOpenPage,
                          ::testing::Values(OpenPageCase{1, 0}, OpenPageCase{12, 0},
                                            OpenPageCase{13, 1}, OpenPageCase{24, 1},
                                            OpenPageCase{25, 2}, OpenPageCase{82, 6}));
+
+TEST_F(GameLevelLayerTest, ALastLevelOutsideTheModeOpensTheNearestPage) {
+    for (const auto& [last, page] : {std::pair{0, 0}, std::pair{-3, 0}, std::pair{500, 6}}) {
+        GameLevelLayer* layer = show({.mode = 1, .progress = 8, .lastLevel = last});
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), page) << last;
+        EXPECT_EQ(layer->getCurrentDot(), page) << last;
+        EXPECT_EQ(layer->getDotRow()->getChildByTag(page)->getOpacity(), 255) << last;
+    }
+}
 
 TEST_F(GameLevelLayerTest, EverythingFliesInAndTouchesWaitForIt) {
     GameData::setMode(1);

@@ -1,0 +1,112 @@
+// The level's exits lead to the menus once they are installed: the settings overlay's quit to
+// level selection, the mode help box's yes to the start scene, and the unlock dialog on the
+// board. Without them the level stays where it is and only logs where it would go.
+#include <gtest/gtest.h>
+
+#include "board/BoardSession.h"
+#include "core/board/MyGame.h"
+#include "dialogs/GameSetLayer.h"
+#include "dialogs/UnlockBox.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "ingame/GamingLayer.h"
+#include "ingame/LevelExits.h"
+#include "menus/GameLevelLayer.h"
+#include "menus/MenuExits.h"
+#include "state/GameData.h"
+#include "widgets/MyButton.h"
+#include "widgets/ScaleButton.h"
+
+namespace {
+
+constexpr int kFinger = 8;
+
+class MenuExitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.ok()) << session.error(); }
+    void TearDown() override { removeMenuExits(); }
+
+    engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
+    void press(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size s = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto& events = engine::Director::getInstance().getEventDispatcher();
+        events.touchBegan(kFinger, at);
+        session.step();
+        events.touchEnded(kFinger, at);
+        session.step();
+    }
+    bool logged(const std::string& line) const {
+        for (const std::string& event : session.events)
+            if (event == line) return true;
+        return false;
+    }
+
+    BoardSession session{BoardSession::gameLevels()};
+};
+
+TEST_F(MenuExitsTest, InstalledHooksMakeTheMenusAndRemovedOnesNothing) {
+    installMenuExits();
+    ASSERT_TRUE(LevelExits::levelSelectionScene);
+    ASSERT_TRUE(LevelExits::startScene);
+    ASSERT_TRUE(LevelExits::unlockBox);
+    EXPECT_EQ(LevelExits::levelSelectionScene()->getName(), "GameLevelLayer");
+    EXPECT_EQ(LevelExits::startScene()->getName(), "GameStartLayer");
+    EXPECT_NE(dynamic_cast<UnlockBox*>(LevelExits::unlockBox({0, 0}, {0, 0}).get()), nullptr);
+    removeMenuExits();
+    EXPECT_FALSE(LevelExits::levelSelectionScene);
+    EXPECT_FALSE(LevelExits::startScene);
+    EXPECT_FALSE(LevelExits::unlockBox);
+}
+
+TEST_F(MenuExitsTest, QuittingALevelOpensLevelSelectionOnItsPage) {
+    installMenuExits();
+    ASSERT_NE(session.open(1, 30, 31), nullptr);
+    ASSERT_TRUE(session.settle());
+    press(GamingLayer::sharedLayer()->getSetButton());
+    session.step(30);
+    ASSERT_NE(GameSetLayer::sharedLayer(), nullptr);
+    press(GameSetLayer::sharedLayer()->getQuitButton());
+    session.step();
+    ASSERT_EQ(running()->getName(), "GameLevelLayer");
+    GameLevelLayer* layer = GameLevelLayer::sharedLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), 2);
+    session.step(62);
+    EXPECT_TRUE(layer->getLevelButton(31)->isEnabled());
+    EXPECT_FALSE(layer->getLevelButton(32)->isEnabled());
+}
+
+TEST_F(MenuExitsTest, AcceptingTheModeHelpBoxGoesToTheStartScene) {
+    installMenuExits();
+    ASSERT_NE(session.open(1, 30, 31), nullptr);
+    ASSERT_TRUE(session.settle());
+    GamingLayer::sharedLayer()->showModeHelpBox();
+    session.step(30);
+    MyButton* no = GamingLayer::sharedLayer()->getModeHelpNoButton();
+    ASSERT_NE(no, nullptr);
+    MyButton* yes = nullptr;
+    for (const auto& child : no->getParent()->getChildren()) {
+        if (auto* button = dynamic_cast<MyButton*>(child.get()); button && button != no)
+            yes = button;
+    }
+    press(yes);
+    // The box closes, then the level cross-fades into the start scene.
+    session.step(80);
+    EXPECT_EQ(running()->getName(), "GameStartLayer");
+}
+
+TEST_F(MenuExitsTest, WithoutTheHooksTheLevelOnlyLogsWhereItWouldGo) {
+    ASSERT_NE(session.open(1, 30, 31), nullptr);
+    ASSERT_TRUE(session.settle());
+    press(GamingLayer::sharedLayer()->getSetButton());
+    session.step(30);
+    press(GameSetLayer::sharedLayer()->getQuitButton());
+    session.step(5);
+    EXPECT_TRUE(logged("leave GameLevelLayer"));
+    EXPECT_NE(running()->getName(), "GameLevelLayer");
+}
+
+}  // namespace
