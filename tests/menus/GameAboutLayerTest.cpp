@@ -1,0 +1,160 @@
+// The about panel over the start scene, through the touch path on the driven clock: it slides
+// in, a tap outside its buttons clicks and slides it away, its buttons do not close it, a
+// second tap while it closes does nothing, the follow button opens the studio's page, and the
+// menu below cannot be touched while it is up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/AssetCatalog.h"
+#include "app/C.h"
+#include "app/Settings.h"
+#include "board/BoardSession.h"
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "menus/GameAboutLayer.h"
+#include "menus/GameStartLayer.h"
+#include "menus/MyPage.h"
+#include "state/GameData.h"
+#include "support/RecordingSoundPlayer.h"
+#include "widgets/MyButton.h"
+#include "widgets/ScaleButton.h"
+
+namespace {
+
+constexpr int kFinger = 6;
+
+class GameAboutLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << session.error();
+        GameData::setMode(1);
+        engine::Director::getInstance().replaceScene(GameStartLayer::createScene());
+        session.step(62);
+        start = dynamic_cast<GameStartLayer*>(running()->getChildren().front().get());
+        ASSERT_NE(start, nullptr);
+    }
+    static engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
+    static engine::Vec2 centreOf(const engine::Node* node) {
+        const engine::Size s = node->getContentSize();
+        return node->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    engine::EventDispatcher& events() {
+        return engine::Director::getInstance().getEventDispatcher();
+    }
+    void tap(engine::Vec2 at) {
+        events().touchBegan(kFinger, at);
+        session.step();
+        events().touchEnded(kFinger, at);
+        session.step();
+    }
+    // Opens the panel with the about button and lets it settle.
+    GameAboutLayer* open() {
+        tap(centreOf(start->getAboutButton()));
+        session.step(50);
+        return about();
+    }
+    GameAboutLayer* about() const {
+        for (const auto& child : start->getChildren())
+            if (auto* layer = dynamic_cast<GameAboutLayer*>(child.get())) return layer;
+        return nullptr;
+    }
+    int clicks() {
+        int n = 0;
+        for (const auto& call : session.sound().only("play"))
+            n += call.file == AssetCatalog::kSoundButton;
+        return n;
+    }
+
+    BoardSession session{BoardSession::gameLevels()};
+    GameStartLayer* start = nullptr;
+};
+
+TEST_F(GameAboutLayerTest, SlidesUpOverADarkenedMenu) {
+    GameAboutLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    const engine::Size s = C::getSize();
+    EXPECT_EQ(layer->getShade()->getOpacity(), 200);
+    EXPECT_NEAR(layer->getPanel()->getPositionY(), s.height * 0.5f, 0.5f);
+    EXPECT_NEAR(layer->getContent()->getPositionY(), 0, 0.5f);
+    EXPECT_FLOAT_EQ(layer->getPanel()->getContentSize().width, s.width);
+}
+
+TEST_F(GameAboutLayerTest, ATapOnThePanelClicksAndSlidesItAway) {
+    GameAboutLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    const int before = clicks();
+    const engine::Size s = C::getSize();
+    tap({s.width * 0.5f, s.height * 0.45f});
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_TRUE(layer->isClosing());
+    // A second tap while it slides away does nothing.
+    tap({s.width * 0.5f, s.height * 0.45f});
+    EXPECT_EQ(clicks(), before + 1);
+    session.step(50);
+    EXPECT_EQ(about(), nullptr);
+    // The menu is live again.
+    tap(centreOf(start->getRightArrow()));
+    EXPECT_EQ(start->getCarousel()->getNowPage(), 2);
+}
+
+TEST_F(GameAboutLayerTest, ButtonsDoNotCloseThePanel) {
+    GameAboutLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    const engine::Node* buttons[] = {layer->getFollowButton(), layer->getEvaluateButton(),
+                                     layer->getFernixaButton(), layer->getSwapplinButton()};
+    for (const engine::Node* button : buttons) {
+        const int before = clicks();
+        tap(centreOf(button));
+        EXPECT_EQ(clicks(), before + 1);  // the button's own click
+        EXPECT_FALSE(layer->isClosing());
+    }
+    session.step(60);
+    EXPECT_EQ(about(), layer);
+}
+
+TEST_F(GameAboutLayerTest, FollowOpensTheStudiosPage) {
+    GameAboutLayer* layer = open();
+    tap(centreOf(layer->getFollowButton()));
+    const std::string expected = "open-url " + std::string(Settings::kStudioPageAddress);
+    EXPECT_TRUE(std::find(session.events.begin(), session.events.end(), expected) !=
+                session.events.end());
+}
+
+TEST_F(GameAboutLayerTest, OtherGameButtonsShrinkWhilePressedAndDoNothingElse) {
+    GameAboutLayer* layer = open();
+    ScaleButton* game = layer->getFernixaButton();
+    const engine::Vec2 at = centreOf(game);
+    const std::size_t eventsBefore = session.events.size();
+    events().touchBegan(kFinger, at);
+    session.step();
+    EXPECT_FLOAT_EQ(game->getRendererClicked()->getScale(), game->getPressScale());
+    events().touchEnded(kFinger, at);
+    session.step(60);
+    EXPECT_FLOAT_EQ(game->getRendererNormal()->getScale(), 1.0f);
+    EXPECT_EQ(session.events.size(), eventsBefore);
+    EXPECT_EQ(running()->getName(), "GameStartLayer");
+    EXPECT_EQ(about(), layer);
+}
+
+TEST_F(GameAboutLayerTest, TheMenuBelowCannotBeTouchedWhileItIsUp) {
+    open();
+    const engine::Size s = C::getSize();
+    // A drag over the carousel does not turn it.
+    events().touchBegan(kFinger, {s.width * 0.5f, s.height * 0.5f});
+    session.step();
+    for (int i = 1; i <= 8; ++i) {
+        events().touchMoved(kFinger, {s.width * 0.5f - 50.0f * i, s.height * 0.5f});
+        session.step();
+    }
+    events().touchEnded(kFinger, {s.width * 0.1f, s.height * 0.5f});
+    session.step(60);
+    EXPECT_EQ(start->getCarousel()->getNowPage(), 1);
+    EXPECT_EQ(running()->getName(), "GameStartLayer");
+}
+
+}  // namespace
