@@ -284,6 +284,8 @@ void GameLevelLayer::onLevelTouch(int index, int page) {
     // names the page it is heading for, but the finger may be on a button of the page leaving.
     const int level = index + page * levelsPerPage;
     if (level > C::getFreeLevel(mode) && !GameData::getIsUnlock(mode)) {
+        // Whatever a level left behind, this dialog belongs to level selection.
+        GameData::setInGameUnlock(false);
         addChild(UnlockBox::create({0, 0}, {0, 0}), 2);
         return;
     }

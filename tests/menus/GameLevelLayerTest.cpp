@@ -412,6 +412,8 @@ TEST_F(GameLevelLayerTest, TheLockedLevelOpensTheUnlockDialogWithoutTheBalance) 
 TEST_F(GameLevelLayerTest, UnlockingWithCoinsPaysRelabelsAndOpensTheModeOnly) {
     GameLevelLayer* layer = show({.mode = 2, .progress = 21, .lastLevel = 21, .gold = 500});
     ASSERT_NE(layer, nullptr);
+    // A flag a level left set does not make this the level's dialog.
+    GameData::setInGameUnlock(true);
     press(layer->getLevelButton(21));
     UnlockBox* dialog = UnlockBox::sharedLayer();
     ASSERT_NE(dialog, nullptr);
