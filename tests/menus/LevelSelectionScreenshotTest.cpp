@@ -137,6 +137,21 @@ TEST_F(LevelSelectionScreenshotTest, UnlockDialogShortOfCoins) {
     shoot("unlock_box_short_of_coins");
 }
 
+// The dialog a level opens past the free levels, with the balance over the level's counter.
+TEST_F(LevelSelectionScreenshotTest, UnlockDialogInALevel) {
+    ASSERT_NE(session.open(2, 20, 20), nullptr);
+    GameData::setIsUnlock(2, false);
+    GameData::setGold(640);
+    ASSERT_TRUE(session.settle());
+    session.autoplay = true;
+    for (int i = 0; i < 6000 && session.autoplayer().stats().continues == 0; ++i) session.step();
+    session.autoplay = false;
+    for (int i = 0; i < 600 && UnlockBox::sharedLayer() == nullptr; ++i) session.step();
+    ASSERT_NE(UnlockBox::sharedLayer(), nullptr);
+    session.step(30);
+    shoot("unlock_box_in_level");
+}
+
 TEST_F(LevelSelectionScreenshotTest, ClearedAllDialog) {
     GameData::setShowFinishAll(true);
     show(1, 0, 82, 900);
