@@ -75,7 +75,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
-    MySound::pauseBgm();
+    // During the launch the sound belongs to its loading thread, and no music plays yet.
+    if (!GameLaunchLayer::isLoadingAudio()) MySound::pauseBgm();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -83,5 +84,5 @@ void AppDelegate::applicationWillEnterForeground() {
     // A drag that was in progress when the application was left does not stay half-done.
     if (GameData::getHaveMyGame() && MyGame::sharedGame() != nullptr)
         MyGame::sharedGame()->checkOnTouchEnded();
-    MySound::resumeBgm();
+    if (!GameLaunchLayer::isLoadingAudio()) MySound::resumeBgm();
 }

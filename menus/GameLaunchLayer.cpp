@@ -72,7 +72,10 @@ std::shared_ptr<GameLaunchLayer> GameLaunchLayer::create() {
 GameLaunchLayer::~GameLaunchLayer() {
     // A launch torn down before its exit (a test, a host shutting down) must not leave the
     // worker running against a destroyed layer.
-    if (loadingThread && loadingThread->joinable()) loadingThread->join();
+    if (loadingThread && loadingThread->joinable()) {
+        loadingThread->join();
+        --loadersRunning;
+    }
 }
 
 bool GameLaunchLayer::init() {
@@ -92,6 +95,7 @@ bool GameLaunchLayer::init() {
     loadedCount = 0;
     GameData::initData();
     preloadImages();
+    ++loadersRunning;
     loadingThread = std::make_unique<std::thread>([this] { loadingAudioAndData(); });
     return true;
 }
@@ -186,6 +190,7 @@ void GameLaunchLayer::finishLoading() {
     waitingForLoader = true;
     if (loadingThread->joinable()) loadingThread->join();
     loadingThread.reset();
+    --loadersRunning;
     waitingForLoader = false;
     if (!LevelData::isLoaded()) {
         showLoadError();

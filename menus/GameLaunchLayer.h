@@ -50,6 +50,10 @@ public:
     // Builds the intro scene and cross-fades to it.
     void startGame(float dt);
 
+    // True while a launch's worker may still be bringing up the sound: nothing else may touch
+    // the audio until it is joined (going to the background during the launch, say).
+    static bool isLoadingAudio() { return loadersRunning.load() > 0; }
+
     void onExitTransitionDidStart() override;
     void onExit() override;
 
@@ -64,6 +68,8 @@ private:
     // Waits for the worker, then starts the menu music, or shows why the levels failed.
     void finishLoading();
     void showLoadError();
+
+    static inline std::atomic<int> loadersRunning{0};  // workers started and not yet joined
 
     int loadedCount = 0;  // texture arrivals so far, failures included
     engine::PixelFormat savedPixelFormat = engine::PixelFormat::RGBA4444;  // for late textures

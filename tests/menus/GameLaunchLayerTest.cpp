@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/AppDelegate.h"
 #include "app/AssetCatalog.h"
 #include "audio/MySound.h"
 #include "core/LevelData.h"
@@ -315,6 +316,23 @@ TEST_F(GameLaunchLayerTest, SlowLoadingThreadHoldsTheExitAndTheMusicWaitsForIt) 
         if (calls[i].op == "play" && calls[i].file == AssetCatalog::kMusic[0]) music = i;
     }
     EXPECT_GT(music, lastPreload);
+}
+
+TEST_F(GameLaunchLayerTest, GoingToTheBackgroundDuringTheLaunchLeavesTheSoundToTheWorker) {
+    auto gated = std::make_shared<GatedSoundPlayer>();
+    sound = gated;
+    launch();
+    EXPECT_TRUE(GameLaunchLayer::isLoadingAudio());
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    gated->openGate();
+    arriveAll();
+    ASSERT_GE(stepUntil("Intro", 120), 0);
+    EXPECT_FALSE(GameLaunchLayer::isLoadingAudio());
+    EXPECT_TRUE(gated->only("pause").empty());
+    EXPECT_TRUE(gated->only("resume").empty());
+    EXPECT_EQ(menuMusicPlays(), 1);
 }
 
 TEST_F(GameLaunchLayerTest, AnImageThatCannotBeLoadedStillCountsSoTheLaunchGoesOn) {
