@@ -308,6 +308,7 @@ int DesktopHost::run(engine::Application& app) {
                 next_frame = now;
         }
     }
+    game_frames_ = director.getTotalFrames();
     // End the scenes while the application and its services are still alive; left to the
     // director's static destructor they would run their exit code against services that
     // are already gone.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ public:
     // Writes the next drawn frame to `path` (PNG). Needs a view; false when there is none.
     bool requestScreenshot(const std::string& path);
     bool hasView() const { return view_ != nullptr; }
+    // Frames the game's loop stepped in the last run (none while in the background).
+    std::uint64_t gameFramesRun() const { return game_frames_; }
     // Runs before every frame, after the script's input; returning false ends the run.
     void setBeforeFrame(std::function<bool()> hook) { before_frame_ = std::move(hook); }
 
@@ -58,6 +61,7 @@ private:
     std::function<bool()> before_frame_;          // the caller's per-frame hook, may be empty
     double host_time_ = 0.0;                      // seconds the host loop has run (script time)
     long frames_ = 0;                             // frames run so far
+    std::uint64_t game_frames_ = 0;               // frames the director stepped in the run
     bool quit_ = false;                           // leave the loop after this frame
     bool in_background_ = false;                  // the application is in the background
     bool finger_down_ = false;                    // the mouse button is held

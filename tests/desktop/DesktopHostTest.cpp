@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(host.prepare());
         DemoApp app;
         EXPECT_EQ(host.run(app), 0);
-        frames_run_ = engine::Director::getInstance().getTotalFrames();
+        frames_run_ = host.gameFramesRun();
         return lines_;
     }
 
