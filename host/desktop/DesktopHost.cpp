@@ -287,7 +287,11 @@ int DesktopHost::run(engine::Application& app) {
             for (const ScriptCommand& command : script_->due(host_time_)) perform(command);
         }
         if (before_frame_ && !before_frame_()) quit_ = true;
-        if (quit_) break;
+        if (quit_) {
+            // A screenshot asked for just before quitting still shows the screen as it is.
+            if (!pending_shots_.empty()) drawFrame(false);
+            break;
+        }
         drawFrame(director.isAnimating());
         reportSceneChange();
         ++frames_;

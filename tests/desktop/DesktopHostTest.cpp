@@ -76,7 +76,8 @@ TEST_F(DesktopHostRun, FrameLimitEndsTheRun) {
 TEST_F(DesktopHostRun, ShotWritesAPngOfTheFrame) {
     const auto png = testsupport::tempDir() / "host-shot.png";
     std::filesystem::remove(png);
-    run("wait 0.1\nshot " + png.string() + "\nwait 0.1\n");
+    // Straight before quit: the last frame is still written.
+    run("wait 0.1\nshot " + png.string() + "\nquit\n");
     ASSERT_TRUE(std::filesystem::exists(png));
     std::ifstream in(png, std::ios::binary);
     char magic[8] = {};
