@@ -8,6 +8,7 @@
 
 #include "app/C.h"
 #include "board/BoardSession.h"
+#include "board/ScreenshotView.h"
 #include "dialogs/UnlockBox.h"
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -22,38 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One window for the whole run: the cached textures live in its context.
-struct SharedView {
-    std::unique_ptr<engine::GLView> view;
-    std::unique_ptr<engine::Renderer> renderer;
-
-    static SharedView& get() {
-        static SharedView shared;
-        if (!shared.view) {
-            engine::GLViewOptions options;
-            options.visible = false;
-            options.vsync = false;
-            options.width = 540;
-            options.height = 960;
-            shared.view = engine::GLView::create(options);
-            if (shared.view) shared.renderer = engine::Renderer::create(*shared.view);
-        }
-        return shared;
-    }
-};
-
 class LevelSelectionScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(session.ok()) << session.error();
-        renderer = SharedView::get().renderer.get();
+        renderer = testsupport::ScreenshotView::get().renderer.get();
         if (!renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
         engine::Director::getInstance().setFrameSize(540, 960);
         engine::Director::getInstance().setRenderer(renderer);
         installMenuExits();
-        const char* binary = std::getenv("TANGLOOM_BINARY_DIR");
-        folder = fs::path(binary ? binary : ".") / "screenshots" / "menus";
-        fs::create_directories(folder);
+        folder = testsupport::ScreenshotView::folder("menus");
     }
     void TearDown() override {
         removeMenuExits();
