@@ -13,6 +13,7 @@
 #include "engine/actions/Sequence.h"
 #include "host/HostHooks.h"
 #include "host/VideoAds.h"
+#include "ingame/ChoiceBox.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
 #include "widgets/LayerShield.h"
@@ -34,46 +35,13 @@ bool WatchVideoBox::init() {
     shield = addChild(LayerShield::create());
     box = addChild(engine::Sprite::create(AssetCatalog::kSmallBox));
     if (!box) return false;
-    const engine::Size b = box->getContentSize();
-    if (auto picture = engine::Sprite::createWithSpriteFrameName("video.png")) {
-        picture->setPosition(0.5f * b.width, 0.68f * b.height);
-        box->addChild(std::move(picture));
-    }
     const MyGame* game = MyGame::sharedGame();
     const bool first = game && game->getIsFirstFinish();
-    if (auto text = engine::Label::createWithTTF(
-            C::getStringFromDictionary(first ? "video_ready" : "video_ready_2"),
-            AssetCatalog::kFont, 38)) {
-        text->setTextColor({140, 140, 140, 255});
-        text->setPosition(0.5f * b.width, 0.4f * b.height);
-        box->addChild(std::move(text));
-    }
-    struct Choice {
-        const char* normal;
-        const char* pressed;
-        const char* key;
-        float x;
-        bool watch;
-    };
-    for (const Choice& c :
-         {Choice{"blue_small_button_a.png", "blue_small_button_b.png", "watch", 0.28f, true},
-          Choice{"green_small_button_a.png", "green_small_button_b.png", "not_watch", 0.72f,
-                 false}}) {
-        MyButton* button = box->addChild(MyButton::create(c.normal, c.pressed, ""), 1);
-        if (!button) continue;
-        button->setName(c.watch ? "watch" : "not_watch");
-        button->setPosition(c.x * b.width, 0.19f * b.height);
-        const bool watch = c.watch;
-        onRelease(button, [this, watch] { watch ? onWatchTouch() : onNotWatchTouch(); });
-        if (auto label = engine::Label::createWithTTF(C::getStringFromDictionary(c.key),
-                                                      AssetCatalog::kFont, 40)) {
-            label->setTextColor({255, 255, 255, 255});
-            label->enableOutline({255, 255, 255, 255}, 1);
-            const engine::Size s = button->getContentSize();
-            label->setPosition(0.5f * s.width, 0.5f * s.height);
-            button->addChild(std::move(label));
-        }
-    }
+    const ChoiceButtons buttons = fillChoiceBox(
+        box, "video.png", first ? "video_ready" : "video_ready_2", "watch", "not_watch",
+        [this] { onWatchTouch(); }, [this] { onNotWatchTouch(); });
+    if (buttons.left) buttons.left->setName("watch");
+    if (buttons.right) buttons.right->setName("not_watch");
     HostHooks::set(HostHook::CoinVideoReward, this, [this] { videoFinished(); });
 
     MySound::playEffect(AssetCatalog::kSoundSmallBox);

@@ -17,6 +17,7 @@
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
+#include "ingame/ChoiceBox.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
 #include "ingame/LevelExits.h"
@@ -134,42 +135,10 @@ void GamingLayer::showModeHelpBox() {
     modeHelpBox = parent->addChild(std::move(box), 7);
     // Beneath the box's buttons: everything else is swallowed while the box is open.
     addShield(modeHelpBox, 0.0f, 0);
-    const engine::Size b = modeHelpBox->getContentSize();
-    if (auto picture = engine::Sprite::createWithSpriteFrameName("three_mode.png")) {
-        picture->setPosition(0.5f * b.width, 0.68f * b.height);
-        modeHelpBox->addChild(std::move(picture));
-    }
-    if (auto text = engine::Label::createWithTTF(C::getStringFromDictionary("other_mode"),
-                                                 AssetCatalog::kFont, 38)) {
-        text->setTextColor({140, 140, 140, 255});
-        text->setPosition(0.5f * b.width, 0.4f * b.height);
-        modeHelpBox->addChild(std::move(text));
-    }
-    struct Choice {
-        const char* normal;
-        const char* pressed;
-        const char* key;
-        float x;
-        bool ok;
-    };
-    for (const Choice& c :
-         {Choice{"blue_small_button_a.png", "blue_small_button_b.png", "ok", 0.28f, true},
-          Choice{"green_small_button_a.png", "green_small_button_b.png", "no", 0.72f, false}}) {
-        MyButton* button = modeHelpBox->addChild(MyButton::create(c.normal, c.pressed, ""), 1);
-        if (!button) continue;
-        button->setPosition(c.x * b.width, 0.19f * b.height);
-        const bool ok = c.ok;
-        if (!ok) modeHelpNoButton = button;
-        onRelease(button, [this, ok] { ok ? onOkTouch() : onNoTouch(); });
-        if (auto label = engine::Label::createWithTTF(C::getStringFromDictionary(c.key),
-                                                      AssetCatalog::kFont, 40)) {
-            label->setTextColor({255, 255, 255, 255});
-            label->enableOutline({255, 255, 255, 255}, 1);
-            const engine::Size s = button->getContentSize();
-            label->setPosition(0.5f * s.width, 0.5f * s.height);
-            button->addChild(std::move(label));
-        }
-    }
+    modeHelpNoButton = fillChoiceBox(
+                           modeHelpBox, "three_mode.png", "other_mode", "ok", "no",
+                           [this] { onOkTouch(); }, [this] { onNoTouch(); })
+                           .right;
     modeHelpBox->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(0.4f, 1.0f)));
 }
 
