@@ -88,13 +88,17 @@ void deliverFinish(int id);
 // hands the rest to the main thread.
 void slotFinished(int slot) {
     AudioState& s = state();
-    const int id = s.slotIds[slot].exchange(AudioEngine::kInvalidId);
-    s.slotPaused[slot] = false;
-    { const std::lock_guard<std::mutex> lock(s.silenceMutex); }
-    s.silence.notify_all();
-    if (id != AudioEngine::kInvalidId) {
-        Director::getInstance().performInMainThread([id] { deliverFinish(id); });
+    {
+        // Emptying the slot and queueing its finish happen under the silence lock, so whoever
+        // waits for silence finds the finish already queued for the main thread.
+        const std::lock_guard<std::mutex> lock(s.silenceMutex);
+        const int id = s.slotIds[slot].exchange(AudioEngine::kInvalidId);
+        s.slotPaused[slot] = false;
+        if (id != AudioEngine::kInvalidId) {
+            Director::getInstance().performInMainThread([id] { deliverFinish(id); });
+        }
     }
+    s.silence.notify_all();
 }
 
 void onChannelFinished(int channel) {
