@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -22,6 +23,51 @@ std::uint16_t quantise(std::uint8_t value, int maxValue) {
 
 std::uint8_t expand(std::uint16_t value, int maxValue) {
     return static_cast<std::uint8_t>((value * 255 + maxValue / 2) / maxValue);
+}
+
+// The dither threshold 0..15 of a pixel: scattered by a hash of its position, so that a dithered
+// area keeps its average colour without a regular pattern. (An ordered 4 x 4 pattern beat
+// against the sampling grid of a background drawn at a third of its size and showed a lattice.)
+int ditherThreshold(int x, int y) {
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<int>(h >> 28);
+}
+
+// An n-bit value of an 8-bit channel. Without a threshold (-1) the nearest one; with a threshold
+// 0..15 the lower or upper neighbour, by how far the value lies between them, so that a gradient
+// becomes a fine pattern instead of bands. A value that is exactly one of the format's levels
+// stays that level either way.
+std::uint16_t quantiseAt(std::uint8_t value, int maxValue, int threshold) {
+    const std::uint16_t nearest = quantise(value, maxValue);
+    if (threshold < 0 || expand(nearest, maxValue) == value) {
+        return nearest;
+    }
+    const int scaled = value * maxValue;
+    const int lower = scaled / 255;
+    const int rest = scaled - lower * 255;  // how far past the lower level, in 1/255 of a step
+    return static_cast<std::uint16_t>(lower + (rest * 32 > (2 * threshold + 1) * 255 ? 1 : 0));
+}
+
+// quantiseAt for every value and threshold of one channel width, looked up per pixel (the
+// arithmetic per channel would cost the loader thread several times the plain rounding).
+// Row 0 is the plain rounding, row 1 + t threshold t.
+template <int MaxValue>
+const std::array<std::array<std::uint8_t, 256>, 17>& quantiseTable() {
+    static const auto table = [] {
+        std::array<std::array<std::uint8_t, 256>, 17> t{};
+        for (int row = 0; row < 17; ++row) {
+            for (int v = 0; v < 256; ++v) {
+                t[row][v] = static_cast<std::uint8_t>(
+                    quantiseAt(static_cast<std::uint8_t>(v), MaxValue, row - 1));
+            }
+        }
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace
@@ -83,41 +129,56 @@ TexturePixels packForUpload(const Image& image, PixelFormat format) {
     out.width = image.width();
     out.height = image.height();
     out.format = format;
-    const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
-    out.bytes.resize(count * bytesPerPixel(format));
+    const int width = out.width;
+    const int height = out.height;
+    out.bytes.resize(static_cast<std::size_t>(width) * height * bytesPerPixel(format));
     const std::uint8_t* src = image.pixels().data();
     const bool premultiply = !image.premultiplied();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t a = src[i * 4 + 3];
-        std::uint8_t r = src[i * 4 + 0];
-        std::uint8_t g = src[i * 4 + 1];
-        std::uint8_t b = src[i * 4 + 2];
-        if (premultiply) {
-            r = premultiplyChannel(r, a);
-            g = premultiplyChannel(g, a);
-            b = premultiplyChannel(b, a);
-        }
-        switch (format) {
-            case PixelFormat::RGBA8888: {
-                std::uint8_t* dst = &out.bytes[i * 4];
-                dst[0] = r;
-                dst[1] = g;
-                dst[2] = b;
-                dst[3] = a;
-                break;
+    const auto& levels4 = quantiseTable<15>();
+    const auto& levels5 = quantiseTable<31>();
+    const auto& levels6 = quantiseTable<63>();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const std::uint8_t a = src[i * 4 + 3];
+            std::uint8_t r = src[i * 4 + 0];
+            std::uint8_t g = src[i * 4 + 1];
+            std::uint8_t b = src[i * 4 + 2];
+            if (premultiply) {
+                r = premultiplyChannel(r, a);
+                g = premultiplyChannel(g, a);
+                b = premultiplyChannel(b, a);
             }
-            case PixelFormat::RGB565: {
-                const auto packed = static_cast<std::uint16_t>(
-                    (quantise(r, 31) << 11) | (quantise(g, 63) << 5) | quantise(b, 31));
-                std::memcpy(&out.bytes[i * 2], &packed, 2);
-                break;
-            }
-            case PixelFormat::RGBA4444: {
-                const auto packed =
-                    static_cast<std::uint16_t>((quantise(r, 15) << 12) | (quantise(g, 15) << 8) |
-                                               (quantise(b, 15) << 4) | quantise(a, 15));
-                std::memcpy(&out.bytes[i * 2], &packed, 2);
-                break;
+            switch (format) {
+                case PixelFormat::RGBA8888: {
+                    std::uint8_t* dst = &out.bytes[i * 4];
+                    dst[0] = r;
+                    dst[1] = g;
+                    dst[2] = b;
+                    dst[3] = a;
+                    break;
+                }
+                case PixelFormat::RGB565: {
+                    // Dithered everywhere: 565 holds the large soft backgrounds, where rounding
+                    // drew contour bands, and its steps (8 of 255 in red and blue) vanish in a
+                    // fine pattern even over a flat area. (Dithering only the gradients and
+                    // rounding flat parts drew faint rings along the borders between the two.)
+                    const std::size_t row = 1 + static_cast<std::size_t>(ditherThreshold(x, y));
+                    const auto packed = static_cast<std::uint16_t>(
+                        (levels5[row][r] << 11) | (levels6[row][g] << 5) | levels5[row][b]);
+                    std::memcpy(&out.bytes[i * 2], &packed, 2);
+                    break;
+                }
+                case PixelFormat::RGBA4444: {
+                    // Rounded: a 4444 step is 17 of 255, and dithered, the interface art's
+                    // gradients turned into visible grain and, drawn scaled down, into stripes,
+                    // which look worse than the few soft bands of plain rounding.
+                    const auto& nearest = levels4[0];
+                    const auto packed = static_cast<std::uint16_t>(
+                        (nearest[r] << 12) | (nearest[g] << 8) | (nearest[b] << 4) | nearest[a]);
+                    std::memcpy(&out.bytes[i * 2], &packed, 2);
+                    break;
+                }
             }
         }
     }

@@ -47,8 +47,10 @@ private:
     std::vector<std::uint8_t> rgba_;
 };
 
-// Premultiplies a straight-alpha image (if it is not already) and packs it into the format,
-// rounding each channel to the nearest value the format can hold.
+// Premultiplies a straight-alpha image (if it is not already) and packs it into the format.
+// RGBA 8888 keeps every value; RGBA 4444 rounds each channel to the nearest value it holds;
+// RGB 565 dithers between its two nearest values (a value it holds exactly stays), so
+// that soft gradients do not show bands.
 TexturePixels packForUpload(const Image& image, PixelFormat format);
 
 // The inverse of the packing, back to premultiplied 8-bit RGBA; used by tests and read-backs.

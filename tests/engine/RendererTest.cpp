@@ -43,13 +43,17 @@ std::shared_ptr<Texture2D> alphaStripes(const std::vector<std::uint8_t>& alphas)
     return Texture2D::create(image, engine::PixelFormat::RGBA8888);
 }
 
-std::shared_ptr<Texture2D> solidTexture(Rgba c, engine::PixelFormat format) {
+engine::Image solidImage(Rgba c) {
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 4; ++i) {
         rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
                                  static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
     }
-    return Texture2D::create(engine::Image(2, 2, std::move(rgba), false), format);
+    return engine::Image(2, 2, std::move(rgba), false);
+}
+
+std::shared_ptr<Texture2D> solidTexture(Rgba c, engine::PixelFormat format) {
+    return Texture2D::create(solidImage(c), format);
 }
 
 bool isGreen(Rgba p) {
@@ -245,11 +249,12 @@ TEST(Renderer, SixteenBitFormatsComeOutWithinTheirPrecision) {
     struct Case {
         engine::PixelFormat format;
         Rgba straight;
-        int tolerance;  // half a step of the coarsest channel, plus a rounding unit
+        int tolerance;  // half a step of the coarsest channel (565: a step, as it dithers),
+                        // plus a rounding unit
     };
     const Case cases[] = {
         {engine::PixelFormat::RGBA8888, {201, 99, 37, 255}, 1},
-        {engine::PixelFormat::RGB565, {201, 99, 37, 255}, 5},
+        {engine::PixelFormat::RGB565, {201, 99, 37, 255}, 9},
         {engine::PixelFormat::RGBA4444, {201, 99, 37, 255}, 9},
         {engine::PixelFormat::RGBA4444, {201, 99, 37, 136}, 9},
     };
@@ -264,16 +269,18 @@ TEST(Renderer, SixteenBitFormatsComeOutWithinTheirPrecision) {
         EXPECT_NEAR(got.r, c.straight.r * a, c.tolerance) << name;
         EXPECT_NEAR(got.g, c.straight.g * a, c.tolerance) << name;
         EXPECT_NEAR(got.b, c.straight.b * a, c.tolerance) << name;
-        // The GPU shows exactly what the CPU packing kept (the format really is 16-bit).
-        engine::Image one(
-            1, 1,
-            {static_cast<std::uint8_t>(c.straight.r), static_cast<std::uint8_t>(c.straight.g),
-             static_cast<std::uint8_t>(c.straight.b), static_cast<std::uint8_t>(c.straight.a)},
-            false);
-        const auto packed = engine::unpackToRgba(engine::packForUpload(one, c.format));
-        EXPECT_NEAR(got.r, packed[0], 1) << name;
-        EXPECT_NEAR(got.g, packed[1], 1) << name;
-        EXPECT_NEAR(got.b, packed[2], 1) << name;
+        // The GPU shows exactly what the CPU packing kept (the format really is 16-bit): the
+        // middle of the stretched 2 x 2 texture is the mean of its four packed texels.
+        const auto packed =
+            engine::unpackToRgba(engine::packForUpload(solidImage(c.straight), c.format));
+        auto mean = [&packed](int channel) {
+            return (packed[channel] + packed[4 + channel] + packed[8 + channel] +
+                    packed[12 + channel]) /
+                   4.0;
+        };
+        EXPECT_NEAR(got.r, mean(0), 1) << name;
+        EXPECT_NEAR(got.g, mean(1), 1) << name;
+        EXPECT_NEAR(got.b, mean(2), 1) << name;
     }
 }
 
