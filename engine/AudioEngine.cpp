@@ -412,7 +412,34 @@ void AudioEngine::setLoop(int id, bool loop) {
         return;
     }
     p->loop = loop;
-    if (!loop && p->slot != kMusicSlot && p->lengthMs > 0) {
+    if (loop) {
+        return;  // a single pass goes round again when it ends (deliverFinish)
+    }
+    if (p->slot == kMusicSlot) {
+        // The mixer fixes a track's loop count when it starts, so the track starts again where
+        // it is, once. Halting it first reports no finish: its slot is emptied before.
+        AudioState& s = state();
+        const double at = Mix_GetMusicPosition(s.music);
+        if (at < 0) {
+            logWarning("AudioEngine: cannot tell where '" + p->file + "' is; it keeps looping");
+            p->loop = true;
+            return;
+        }
+        const bool paused = p->paused;
+        silenceSlot(kMusicSlot);
+        s.slotIds[kMusicSlot] = id;
+        if (Mix_FadeInMusicPos(s.music, 0, 0, at) != 0) {
+            logError("AudioEngine: cannot resume '" + p->file + "': " + Mix_GetError());
+            // Ended, then: whoever waits for its finish still hears of it.
+            s.slotIds[kMusicSlot] = kInvalidId;
+            Director::getInstance().performInMainThread([id] { deliverFinish(id); });
+            return;
+        }
+        if (paused) {
+            s.slotPaused[kMusicSlot] = true;
+            Mix_PauseMusic();
+        }
+    } else if (p->lengthMs > 0) {
         // An endless effect: let the current pass finish, then stop.
         const Uint32 into = (SDL_GetTicks() - p->startTicks) % p->lengthMs;
         Mix_ExpireChannel(p->slot, static_cast<int>(p->lengthMs - into));

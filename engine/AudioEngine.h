@@ -36,8 +36,9 @@ public:
     static void stop(int id);
     static void pause(int id);
     static void resume(int id);
-    // A looping effect switched off ends at the end of its current pass; switched on, a
-    // sound plays again from the start whenever it reaches its end.
+    // A looping sound switched off ends at the end of its current pass (a music track that
+    // cannot tell its position keeps looping, with a warning); switched on, a sound plays
+    // again from the start whenever it reaches its end.
     static void setLoop(int id, bool loop);
     static bool isLoop(int id);
     static void setVolume(int id, float volume);

@@ -151,4 +151,47 @@ TEST_F(AudioEngineTest, ANewMusicTrackReplacesTheOldOneWithoutAFinish) {
     EXPECT_FALSE(firstFinished);
 }
 
+// A music track shorter than a second, built with the tests.
+std::string shortTrack() {
+#ifdef TANGLOOM_SHORT_TRACK
+    if (std::filesystem::exists(TANGLOOM_SHORT_TRACK)) return TANGLOOM_SHORT_TRACK;
+#endif
+    return {};
+}
+
+TEST_F(AudioEngineTest, LoopingMusicSwitchedOffEndsOnceWithAFinish) {
+    const std::string track = shortTrack();
+    if (track.empty()) GTEST_SKIP() << "no short music track was built";
+    int finishes = 0;
+    const int id = AudioEngine::play(track, true);
+    ASSERT_NE(id, AudioEngine::kInvalidId);
+    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++finishes; });
+    EXPECT_FALSE(AudioEngine::waitUntilSilent(600)) << "looping music keeps playing";
+    AudioEngine::setLoop(id, false);
+    EXPECT_FALSE(AudioEngine::isLoop(id));
+    engine::Director::getInstance().mainLoopStep();
+    EXPECT_EQ(finishes, 0) << "switching the loop off is no finish";
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::State::Playing);
+    ASSERT_TRUE(AudioEngine::waitUntilSilent(5000)) << "the pass under way ends the track";
+    engine::Director::getInstance().mainLoopStep();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::State::Unknown);
+}
+
+TEST_F(AudioEngineTest, MusicSwitchedToLoopGoesRoundAgainAtItsEnd) {
+    const std::string track = shortTrack();
+    if (track.empty()) GTEST_SKIP() << "no short music track was built";
+    bool finished = false;
+    const int id = AudioEngine::play(track, false);
+    ASSERT_NE(id, AudioEngine::kInvalidId);
+    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { finished = true; });
+    AudioEngine::setLoop(id, true);
+    // Past the end of the first pass (the restart waits for a main-loop step).
+    ASSERT_TRUE(AudioEngine::waitUntilSilent(5000));
+    engine::Director::getInstance().mainLoopStep();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::State::Playing);
+    AudioEngine::stop(id);
+}
+
 }  // namespace
