@@ -11,6 +11,8 @@
 #include "dialogs/GameSetLayer.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/ui/ControlSwitch.h"
 #include "ingame/GamingLayer.h"
@@ -124,11 +126,80 @@ TEST_F(GameSetLayerTest, TapOnTheDimmingClosesAndTheSettingsButtonComesBack) {
     ASSERT_NE(overlay, nullptr);
     GamingLayer* hud = GamingLayer::sharedLayer();
     EXPECT_EQ(hud->getSetButton()->getOpacity(), 0);
+    const int counted = game->getPlayTime();
+    session.step(kFramesPerSecond);
+    EXPECT_EQ(game->getPlayTime(), counted);  // no play time while the overlay is open
     tap({0.5f * C::getSize().width, 0.9f * C::getSize().height});
     EXPECT_TRUE(overlay->isClosing());
     session.step(45);
     EXPECT_EQ(GameSetLayer::sharedLayer(), nullptr);
     EXPECT_EQ(hud->getSetButton()->getOpacity(), 255);
+    session.step(kFramesPerSecond);
+    EXPECT_GT(game->getPlayTime(), counted);  // and the count goes on after the tap
+}
+
+// Where each control comes to rest, and that it arrives from the left on its own row and
+// leaves to the right; the dimming stays for the first half of the closing.
+TEST_F(GameSetLayerTest, ControlsSlideInToTheirRowsAndLeaveToTheRight) {
+    const engine::Size size = C::getSize();
+    press(GamingLayer::sharedLayer()->getSetButton());
+    GameSetLayer* overlay = GameSetLayer::sharedLayer();
+    ASSERT_NE(overlay, nullptr);
+    std::vector<engine::Label*> labels;
+    engine::LayerColor* dim = nullptr;
+    for (const auto& child : overlay->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child.get())) labels.push_back(label);
+        if (auto* layer = dynamic_cast<engine::LayerColor*>(child.get())) dim = layer;
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getLocalZOrder(), -1);
+    EXPECT_EQ(dim->getOpacity(), 153);
+    EXPECT_EQ(labels[0]->getString(), C::getStringFromDictionary("music_label"));
+    EXPECT_EQ(labels[1]->getString(), C::getStringFromDictionary("sounds_label"));
+
+    const float musicY = 0.6f * size.height;
+    const float soundY = musicY - 0.11f * size.height;
+    struct Place {
+        const char* what;    // the control
+        engine::Node* node;  // the control's node
+        float left;          // where its left edge rests (switches and button: their centre)
+        float y;             // its row
+        bool byLeftEdge;     // placed by its left edge
+    };
+    const Place places[] = {
+        {"music switch", overlay->getMusicSwitch(), 0.35f * size.width, musicY, false},
+        {"music label", labels[0], 0.57f * size.width, musicY, true},
+        {"sound switch", overlay->getSoundSwitch(), 0.35f * size.width, soundY, false},
+        {"sound label", labels[1], 0.57f * size.width, soundY, true},
+        {"quit button", overlay->getQuitButton(), 0.5f * size.width, 0.38f * size.height, false},
+    };
+    const auto restX = [](const Place& p) {
+        return p.byLeftEdge ? p.left + 0.5f * p.node->getContentSize().width : p.left;
+    };
+    for (const Place& p : places) {
+        EXPECT_LT(p.node->getPositionX(), restX(p) - 1.0f) << p.what << " still on its way";
+        EXPECT_EQ(p.node->getPositionY(), p.y) << p.what;
+    }
+    session.step(18);
+    for (const Place& p : places) {
+        EXPECT_NEAR(p.node->getPositionX(), restX(p), 0.01f) << p.what;
+        EXPECT_NEAR(p.node->getPositionY(), p.y, 0.01f) << p.what;
+    }
+
+    tap({0.5f * size.width, 0.9f * size.height});
+    session.step(21);
+    EXPECT_EQ(dim->getOpacity(), 153);  // 0.367 s into the closing
+    session.step();
+    for (const Place& p : places) {
+        EXPECT_NEAR(p.node->getPositionX(), restX(p) + size.width, 0.01f) << p.what;
+        EXPECT_NEAR(p.node->getPositionY(), p.y, 0.01f) << p.what;
+    }
+    session.step(10);
+    EXPECT_GT(dim->getOpacity(), 0);
+    EXPECT_LT(dim->getOpacity(), 153);
+    session.step(12);
+    EXPECT_EQ(GameSetLayer::sharedLayer(), nullptr);  // removed at 0.75 s
 }
 
 // The wiggle counts only play: not the time the settings are open, nor a stretch in the
