@@ -8,6 +8,7 @@
 #include "core/board/MyLine.h"
 #include "dialogs/GameHintLayer.h"
 #include "engine/ClippingNode.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "host/VideoAds.h"
@@ -154,6 +155,89 @@ TEST_F(GameHintLayerTest, OpeningTheOverlayEndsTheRemindersOfTheLevel) {
     press(overlay->getCloseButton());
     session.step(60 * 122);  // a reminder would be wiggling from 121 s of play on
     EXPECT_EQ(GamingLayer::sharedLayer()->getHintButton()->getNumberOfRunningActions(), 0u);
+}
+
+// What the overlay shows, outside and inside the hint tutorial (normal level 2 on a new save,
+// reached through the tutorial's copy of the hint button).
+TEST(GameHintLayerContents, TitleButtonsAndBalanceInAndOutOfTheHintTutorial) {
+    struct Case {
+        const char* what;      // the situation
+        bool tutorial;         // opened from the hint tutorial
+        const char* titleKey;  // the title's text
+        float titleSize;       // and its size
+    };
+    const Case cases[] = {
+        {"a level", false, "hint_label", 85.0f},
+        {"the hint tutorial", true, "help_hint_label", 75.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        GameData::setGold(300);
+        MyGame* game = c.tutorial ? session.open(1, 2, 2) : session.open(1, 8, 8);
+        ASSERT_NE(game, nullptr);
+        GamingLayer* hud = GamingLayer::sharedLayer();
+        engine::Node* opener = hud->getHintButton();
+        if (c.tutorial) {
+            session.step(180);
+            ASSERT_EQ(game->getHelpStep(), 1);
+            opener = nullptr;
+            for (const auto& child : game->getBlackBox()->getChildren())
+                if (auto* copy = dynamic_cast<HudButton*>(child.get())) opener = copy;
+        } else {
+            ASSERT_TRUE(session.settle());
+        }
+        ASSERT_NE(opener, nullptr);
+        const engine::Size os = opener->getContentSize();
+        const engine::Vec2 at = opener->convertToWorldSpace({os.width / 2, os.height / 2});
+        session.down(at);
+        session.up(at);
+        session.step();
+        GameHintLayer* overlay = GameHintLayer::sharedLayer();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_LT(overlay->getPanel()->getPositionX(), -1.0f);  // sliding in from the left
+        session.step(18);
+        EXPECT_EQ(overlay->getPanel()->getPosition(), engine::Vec2(0.0f, 0.0f));
+
+        const engine::Size size = C::getSize();
+        const engine::Label* title = nullptr;
+        for (const auto& child : overlay->getPanel()->getChildren())
+            if (auto* label = dynamic_cast<const engine::Label*>(child.get())) title = label;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), C::getStringFromDictionary(c.titleKey));
+        EXPECT_EQ(title->getFontSize(), c.titleSize);
+        EXPECT_EQ(title->getPosition(), engine::Vec2(0.5f * size.width, 0.67f * size.height));
+        EXPECT_EQ(overlay->getCoinButton()->getPosition(),
+                  engine::Vec2(0.28f * size.width, 0.5f * size.height));
+        EXPECT_EQ(overlay->getVideoButton()->getPosition(),
+                  engine::Vec2(0.72f * size.width, 0.5f * size.height));
+
+        // The balance where the HUD shows its own, in the coins' gold.
+        const engine::Label* balance = nullptr;
+        const engine::Sprite* coin = nullptr;
+        for (const auto& child : overlay->getChildren()) {
+            if (auto* label = dynamic_cast<const engine::Label*>(child.get())) balance = label;
+            if (auto* sprite = dynamic_cast<const engine::Sprite*>(child.get())) coin = sprite;
+        }
+        ASSERT_NE(balance, nullptr);
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(balance->getString(), "300");
+        EXPECT_EQ(balance->getPosition(), hud->getCoinLabelPos());
+        EXPECT_EQ(coin->getPosition(), hud->getCoinPos());
+        const engine::Color4B gold{230, 182, 76, 255};
+        EXPECT_EQ(balance->getTextColor(), gold);
+        EXPECT_EQ(balance->getOutlineColor(), gold);
+        EXPECT_EQ(balance->getOutlineSize(), 2);
+
+        // The close button over the settings button; dimmed and inert in the tutorial.
+        MyButton* close = overlay->getCloseButton();
+        const engine::Size ss = hud->getSetButton()->getContentSize();
+        EXPECT_EQ(close->convertToWorldSpace({ss.width / 2, ss.height / 2}),
+                  hud->getSetButton()->convertToWorldSpace({ss.width / 2, ss.height / 2}));
+        EXPECT_EQ(close->getLocalZOrder(), c.tutorial ? -2 : 0);
+        EXPECT_EQ(close->isTouchEnabled(), !c.tutorial);
+    }
 }
 
 TEST_F(GameHintLayerTest, BarsTurnIntoACrossAndBack) {
