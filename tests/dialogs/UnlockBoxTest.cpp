@@ -4,6 +4,9 @@
 // the mode for good and the level plays on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "board/BoardSession.h"
@@ -154,6 +157,49 @@ TEST_P(UnlockBoxInLevelTest, PayingUnlocksTheModeAndTheLevelPlaysOn) {
         session.step();
     EXPECT_EQ(MyGame::sharedGame()->getTouchStats().finishes, 2);
     EXPECT_EQ(GameData::getProgress(mode), 22);
+}
+
+// The lock shakes and swells for 0.64 s, springs open at 1.04 s, and the box starts to shrink
+// at 1.74 s; the unlock sound plays on the press.
+TEST_P(UnlockBoxInLevelTest, TheLockShakesSpringsOpenAndTheBoxCloses) {
+    UnlockBox* dialog = continuePastTheFreeLevels(GetParam(), 490);
+    ASSERT_NE(dialog, nullptr) << session.autoplayer().lastProblem();
+    session.step(30);
+    engine::Node* lock = dialog->getLock();
+    engine::Sprite* shackle = dialog->getLockShackle();
+    ASSERT_NE(shackle, nullptr);
+    const float shackleY = shackle->getPositionY();
+    ASSERT_EQ(dialog->getBox()->getScale(), 1.0f);
+    const engine::Size s = dialog->getUnlockButton()->getContentSize();
+    const engine::Vec2 at =
+        dialog->getUnlockButton()->convertToWorldSpace({s.width / 2, s.height / 2});
+    engine::Director::getInstance().getEventDispatcher().touchBegan(kFinger, at);
+    session.step();
+    engine::Director::getInstance().getEventDispatcher().touchEnded(kFinger, at);
+    EXPECT_EQ(session.sound().only("play").back().file, AssetCatalog::kSoundUnlock);
+
+    // Frames counted from the release.
+    bool turned = false;
+    float widest = 1.0f;
+    for (int frame = 1; frame <= 38; ++frame) {  // the shaking, 0.64 s
+        session.step();
+        turned |= std::abs(lock->getRotation()) > 1.0f;
+        widest = std::max(widest, lock->getScale());
+    }
+    EXPECT_TRUE(turned);
+    EXPECT_NEAR(widest, 1.05f, 0.005f);
+    session.step(2);
+    EXPECT_NEAR(lock->getRotation(), 0.0f, 0.01f);
+    EXPECT_NEAR(lock->getScale(), 1.0f, 0.01f);
+    session.step(21);  // 1.02 s: the shackle still closed
+    EXPECT_EQ(shackle->getPositionY(), shackleY);
+    session.step(14);  // 1.25 s: sprung open by a quarter of its height
+    EXPECT_NEAR(shackle->getPositionY(), shackleY + 0.25f * shackle->getContentSize().height,
+                0.01f);
+    session.step(28);  // 1.72 s: the box still whole
+    EXPECT_EQ(dialog->getBox()->getScale(), 1.0f);
+    session.step(3);  // 1.77 s: shrinking
+    EXPECT_LT(dialog->getBox()->getScale(), 1.0f);
 }
 
 TEST_P(UnlockBoxInLevelTest, ShortOfCoinsOnlyClosingIsLeft) {
