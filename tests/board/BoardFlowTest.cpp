@@ -10,6 +10,7 @@
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "host/HostAnswers.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
@@ -97,6 +98,101 @@ TEST_F(BoardFlowTest, TapThenHoldCancelsTheDoubleTapAndDrags) {
     session.up(line);
     session.step();
     EXPECT_FALSE(game->getControl()->isWaitingSecondTap());
+}
+
+TEST_F(BoardFlowTest, ADoubleTapCutsASpringingBandShortAndShowsTheLineInItsInactiveLook) {
+    MyGame* game = openSettled(3, 2, 2);
+    const engine::Vec2 from = session.screenOfLineMiddle(0);
+    const engine::Vec2 off =
+        (session.screenOfPoint(7) + session.screenOfPoint(8)) * 0.5f + engine::Vec2{0.0f, -40.0f};
+    session.down(from);
+    session.step(8);
+    session.move(off);
+    session.step(20);
+    session.up(off);
+    session.step(30);
+    MyLine* line = game->getLineSprites()[0];
+    ASSERT_TRUE(game->getIsReleased());
+    ASSERT_FALSE(game->getBandLines().empty());
+    ASSERT_EQ(line->getOpacity(), 0);
+
+    session.doubleTap(session.screenOfPoint(12));
+    ASSERT_EQ(game->getActiveSet(), 2);
+    EXPECT_FALSE(game->getIsTouching());
+    EXPECT_TRUE(game->getBandLines().empty());
+    ASSERT_EQ(game->getLineSprites2().size(), 1u);
+    EXPECT_EQ(game->getLineSprites2()[0], line);
+    EXPECT_EQ(line->getOpacity(), 255);
+    EXPECT_EQ(line->getLocalZOrder(), 3);
+    EXPECT_EQ(line->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName(game->getLineFrame2()));
+    // The band is gone for good: later frames draw nothing in its place.
+    session.step(30);
+    EXPECT_TRUE(game->getBandLines().empty());
+    EXPECT_EQ(line->getOpacity(), 255);
+}
+
+TEST_F(BoardFlowTest, UndoingASetBackIntoTheGoalFinishesHalfASecondLater) {
+    session.videoFinishes = false;
+    MyGame* game = openSettled(3, 2, 2);
+    // Set 2 reaches its half of the goal, then leaves it with one more move.
+    session.doubleTap(session.screenOfPoint(12));
+    ASSERT_TRUE(session.settle());
+    ASSERT_EQ(game->getActiveSet(), 2);
+    session.drag(session.lineIndex(20, 22), 12);
+    ASSERT_TRUE(session.settle());
+    session.drag(session.lineIndex(20, 12), 15);
+    ASSERT_EQ(game->getTouchStats().acceptedMoves, 2);
+    ASSERT_TRUE(session.settle());
+    // Set 1 makes its half; together the sets are not the goal yet.
+    session.doubleTap(session.screenOfPoint(12));
+    ASSERT_TRUE(session.settle());
+    session.drag(session.lineIndex(0, 2), 12);
+    ASSERT_EQ(game->getTouchStats().acceptedMoves, 3);
+    ASSERT_EQ(game->getTouchStats().finishes, 0);
+    ASSERT_TRUE(session.settle());
+    session.doubleTap(session.screenOfPoint(12));
+    ASSERT_TRUE(session.settle());
+    ASSERT_EQ(game->getActiveSet(), 2);
+
+    // Undo on set 2 only: set 1's history stays as it was.
+    const std::size_t setOneHistory = game->getHistory().size();
+    press(game->getGamingLayer()->getBackButton());
+    EXPECT_EQ(game->getHistory2().size(), 2u);
+    EXPECT_EQ(game->getHistory().size(), setOneHistory);
+    session.step(28);
+    EXPECT_EQ(game->getTouchStats().finishes, 0);
+    session.step(2);
+    EXPECT_EQ(game->getTouchStats().finishes, 1);
+    EXPECT_TRUE(game->getIsLocked());
+}
+
+TEST(BoardTutorialFinishTest, ASolvingTutorialMoveLocksTheBoardAndFinishes0_35sLater) {
+    const std::string file = BoardSession::gameLevels();
+    if (file.empty()) GTEST_SKIP() << "the asset tree has no level file yet";
+    BoardSession session(file);
+    ASSERT_TRUE(session.ok()) << session.error();
+    MyGame* game = session.open(2, 1, 1);
+    ASSERT_NE(game, nullptr);
+    session.step(200);
+    session.drag(session.lineIndex(16, 18), 21);
+    ASSERT_EQ(game->getHelpStep(), 2);
+    session.step(120);
+    // The release is the drag's last frame.
+    session.drag(session.lineIndex(18, 21), 23);
+    ASSERT_EQ(game->getTouchStats().acceptedMoves, 2);
+    EXPECT_EQ(game->getHelpStep(), 0);
+    EXPECT_TRUE(game->getIsLocked());
+    EXPECT_EQ(game->getTouchStats().finishes, 0);
+    // Locked: a touch on a line grabs nothing while the finish waits.
+    session.down(session.screenOfLineMiddle(0));
+    session.step();
+    EXPECT_FALSE(game->getIsTouching());
+    session.up(session.screenOfLineMiddle(0));
+    session.step(18);
+    EXPECT_EQ(game->getTouchStats().finishes, 0);
+    session.step();
+    EXPECT_EQ(game->getTouchStats().finishes, 1);
 }
 
 TEST_F(BoardFlowTest, UndoRestoresThePulledLineFromThePullPoint) {

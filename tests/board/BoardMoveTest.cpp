@@ -34,6 +34,39 @@ protected:
     BoardSession session;
 };
 
+// Level 1 of every mode always has the first two themes; elsewhere the two sets of double mode
+// never share one, and copy mode's mirrors take the light art of the first set's theme.
+TEST(BoardArtTest, ThemesOfTheFirstLevelAndOfTheTwoSets) {
+    struct Case {
+        int mode;
+        int level;
+        const char* pointFrame2;  // expected second point frame; null: any other theme's
+    };
+    for (const Case& c :
+         {Case{1, 1, ""}, Case{2, 1, "point_1_light.png"}, Case{3, 1, "point_2_light.png"},
+          Case{3, 2, nullptr}, Case{2, 2, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        MyGame* game = session.open(c.mode, c.level, c.level);
+        ASSERT_NE(game, nullptr);
+        const int first = game->getArtIndex(1);
+        if (c.level == 1) {
+            EXPECT_EQ(first, 0);
+            EXPECT_EQ(game->getPointFrame(), "point_1.png");
+            EXPECT_EQ(game->getPointFrame2(), c.pointFrame2);
+            if (c.mode == 3) EXPECT_EQ(game->getArtIndex(2), 1);
+        } else if (c.mode == 3) {
+            EXPECT_NE(game->getArtIndex(2), first);
+            EXPECT_EQ(game->getPointFrame2(),
+                      "point_" + std::to_string(game->getArtIndex(2) + 1) + "_light.png");
+        } else {
+            EXPECT_EQ(game->getPointFrame2(), "point_" + std::to_string(first + 1) + "_light.png");
+            EXPECT_EQ(game->getLineFrame2(), "line_" + std::to_string(first + 1) + "_light.png");
+        }
+    }
+}
+
 TEST_F(BoardMoveTest, PullSplitsTheLineAndRecordsTheMove) {
     MyGame* game = openSettled(1, 3);
     session.drag(session.lineIndex(0, 2), 12);
