@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Random.h"
 #include "state/GameData.h"
 #include "state/WallClock.h"
 
@@ -189,6 +191,30 @@ TEST_F(GameDataTest, DamagedStoreStartsWithDefaultsAndTheNextSetterWritesASoundS
         EXPECT_EQ(reread.source(), engine::KeyValueStore::Source::Main) << c.what;
         EXPECT_EQ(reread.getInt("gold", 0), 140) << c.what;
     }
+}
+
+// The start-up seed is the wall clock in milliseconds cut to 32 bits, as srand48 would take it.
+TEST_F(GameDataTest, StartUpSeedsTheSharedRandomSourceFromTheWallClock) {
+    struct Case {
+        engine::TimeOfDay now;  // the wall clock at start-up
+        std::int32_t seed;      // the seed it gives
+    };
+    const Case cases[] = {
+        {{12, 345'999}, 12'345},
+        // 1 767 379 043 304 ms: its low 32 bits have the top bit set, a negative int.
+        {{1'767'379'043, 304'567}, static_cast<std::int32_t>(1'767'379'043'304LL & 0xFFFFFFFF)},
+    };
+    engine::Clock clock;
+    clock.setMode(engine::Clock::Mode::Driven);
+    for (const Case& c : cases) {
+        clock.setDrivenEpoch(c.now);
+        setWallClock(&clock);
+        GameData::initData();
+        engine::Random expected(c.seed);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(engine::Random::shared().nextLong(), expected.nextLong()) << c.seed;
+    }
+    setWallClock(nullptr);
 }
 
 TEST_F(GameDataTest, TimingLogPrintsTheTruncatedMilliseconds) {
