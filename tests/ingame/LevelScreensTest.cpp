@@ -138,6 +138,30 @@ TEST_F(LevelScreensTest, AFinishThatPaysNothingHidesItsAmountAndFliesUnseen) {
     }
 }
 
+TEST_F(LevelScreensTest, TheShieldsNumberShrinksForTwoAndThreeDigits) {
+    MyGame* game = session.open(1, 3, 3);
+    ASSERT_TRUE(session.settle());
+    GamingLayer* hud = game->getGamingLayer();
+    for (const auto [level, size] : {std::pair{9, 140.0f}, std::pair{10, 120.0f},
+                                     std::pair{99, 120.0f}, std::pair{100, 100.0f}}) {
+        SCOPED_TRACE(level);
+        GameData::setLevel(level);
+        hud->showFinishBox();
+        session.step(30);  // opened: the shield is printed
+        engine::Label* number = nullptr;
+        for (const auto& child : hud->getFinishBox()->getChildren()) {
+            auto* shield = dynamic_cast<engine::Sprite*>(child.get());
+            if (!shield || dynamic_cast<MyButton*>(shield) || shield->getChildrenCount() != 1)
+                continue;
+            number = dynamic_cast<engine::Label*>(shield->getChildren().front().get());
+        }
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->getString(), std::to_string(level));
+        EXPECT_FLOAT_EQ(number->getFontSize(), size);
+        hud->getFinishBox()->removeFromParent();  // the next one takes its place
+    }
+}
+
 TEST_F(LevelScreensTest, ClosingShieldsTheBoardUntilTheNextLevelTakesTouches) {
     MyGame* game = solveLevelThree(3);
     ASSERT_EQ(shields(), 0);
@@ -225,6 +249,54 @@ TEST_F(LevelScreensTest, ModeHelpBoxSwallowsEveryTouchButItsButtonsAndOkLeavesFo
     EXPECT_THAT(session.events, ::testing::Contains("leave GameStartLayer"));
     EXPECT_EQ(plays(AssetCatalog::kMusic[0]), 1);
     EXPECT_EQ(game->getChildByTag(17), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelOneScreensTest, ClosingShieldsTheBoardWhileTheButtonsRiseForTheFirstTime) {
+    const std::string file = BoardSession::gameLevels();
+    if (file.empty()) GTEST_SKIP() << "the asset tree has no level file";
+    BoardSession session(file);
+    ASSERT_TRUE(session.ok()) << session.error();
+    session.videoFinishes = false;
+    MyGame* game = session.open(2, 1, 1);
+    ASSERT_NE(game, nullptr);
+    GamingLayer* hud = game->getGamingLayer();
+    session.autoplay = true;
+    for (int i = 0; i < 1800 && !hud->getFinishBox(); ++i) {
+        if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) offer->onNotWatchTouch();
+        session.step();
+    }
+    session.autoplay = false;
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    session.step(kFramesPerSecond);
+    const float below = hud->getBackButton()->getPositionY();
+    const float row = 0.08f * C::getSize().height;
+    ASSERT_LT(below, 0.0f);
+
+    MyButton* next = hud->getContinueButton();
+    const engine::Size s = next->getContentSize();
+    const engine::Vec2 at = next->convertToWorldSpace({s.width / 2, s.height / 2});
+    session.down(at);
+    session.up(at);
+    auto shielded = [&] {
+        for (const auto& child : game->getChildren())
+            if (dynamic_cast<LayerShield*>(child.get())) return true;
+        return false;
+    };
+    // 0.7 s to the board change, 1.1 s more before the buttons start to rise for 0.8 s.
+    session.step(kFramesPerSecond * 18 / 10 - 1);
+    for (MyButton* b : {hud->getBackButton(), hud->getRetryButton(), hud->getHintButton()})
+        EXPECT_FLOAT_EQ(b->getPositionY(), below);
+    session.step(kFramesPerSecond * 8 / 10 + 1);
+    for (MyButton* b : {hud->getBackButton(), hud->getRetryButton(), hud->getHintButton()})
+        EXPECT_NEAR(b->getPositionY(), row, 1e-2);
+    EXPECT_TRUE(shielded());
+    session.step(kFramesPerSecond / 10 + 1);  // 2.7 s after the touch
+    EXPECT_FALSE(shielded());
+    EXPECT_EQ(game->getLevel(), 2);
 }
 
 }  // namespace
