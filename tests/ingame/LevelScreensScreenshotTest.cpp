@@ -11,6 +11,7 @@
 #include "core/board/MyGame.h"
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
+#include "engine/StaticMethodBridge.h"
 #include "engine/render/Renderer.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
@@ -66,6 +67,26 @@ TEST_F(LevelScreensScreenshotTest, AReplayedLevelsFinishBoxAndTheGoalSwap) {
     shoot("goal_swap_rising");
     session.step(kFramesPerSecond * 2 / 3);  // the new figure on its way down
     shoot("goal_swap_falling");
+}
+
+TEST_F(LevelScreensScreenshotTest, AFirstFinishWithTheMessengerInstalled) {
+    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
+    const std::string host = "com/vorlanti/tangloom/AppActivity";
+    bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
+    bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
+    bridge->registerBool(host, "checkHaveWeixin", "()Z", [](auto) { return true; });
+    engine::StaticMethodBridge::setPlatform(bridge);
+    MyGame* game = session.open(1, 3, 3);
+    ASSERT_TRUE(session.settle());
+    session.drag(0, 12);
+    GamingLayer* hud = game->getGamingLayer();
+    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
+        if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) offer->onNotWatchTouch();
+        session.step();
+    }
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    session.step(40);
+    shoot("finish_box_messenger");
 }
 
 TEST_F(LevelScreensScreenshotTest, ModeHelpBox) {

@@ -17,6 +17,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/StaticMethodBridge.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
 #include "state/GameData.h"
@@ -159,6 +160,56 @@ TEST_F(LevelScreensTest, TheShieldsNumberShrinksForTwoAndThreeDigits) {
         EXPECT_EQ(number->getString(), std::to_string(level));
         EXPECT_FLOAT_EQ(number->getFontSize(), size);
         hud->getFinishBox()->removeFromParent();  // the next one takes its place
+    }
+}
+
+TEST_F(LevelScreensTest, TheShareTextIsCentredAloneOrTogetherWithTheMessengerIcon) {
+    for (const bool messenger : {false, true}) {
+        SCOPED_TRACE(messenger ? "messenger installed" : "no messenger");
+        // The host stand-in, answering the messenger question as this case needs.
+        auto bridge = std::make_shared<engine::DesktopMethodBridge>();
+        const std::string host = "com/vorlanti/tangloom/AppActivity";
+        bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
+        bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
+        bridge->registerVoid(host, "shareNormal", "()V", [](auto) {});
+        bridge->registerVoid(host, "shareWeixin", "()V", [](auto) {});
+        bridge->registerBool(host, "checkHaveWeixin", "()Z",
+                             [messenger](auto) { return messenger; });
+        engine::StaticMethodBridge::setPlatform(bridge);
+
+        MyGame* game = solveLevelThree(3);
+        ASSERT_NE(game, nullptr);
+        MyButton* share = game->getGamingLayer()->getShareButton();
+        ASSERT_NE(share, nullptr);
+        const engine::Size s = share->getContentSize();
+        engine::Label* text = nullptr;
+        std::vector<engine::Sprite*> pictures;  // the messenger icons
+        const auto icon =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName("weixin.png");
+        for (const auto& child : share->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child.get())) text = label;
+            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            if (sprite && sprite->getSpriteFrame() == icon) pictures.push_back(sprite);
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), C::getStringFromDictionary("share"));
+        EXPECT_FLOAT_EQ(text->getPositionY(), 0.5f * s.height);
+        ASSERT_NE(share->getChildByTag(0), nullptr);  // the first-share badge
+        if (!messenger) {
+            EXPECT_TRUE(pictures.empty());
+            EXPECT_FLOAT_EQ(text->getPositionX(), 0.5f * s.width);
+        } else {
+            ASSERT_EQ(pictures.size(), 1u);
+            const float i = pictures[0]->getContentSize().width;
+            const float t = text->getContentSize().width;
+            // Icon, a quarter icon's gap, text: the group's middle is the button's.
+            const float left = pictures[0]->getPositionX() - i / 2;
+            const float right = text->getPositionX() + t / 2;
+            EXPECT_NEAR(right - left, 1.25f * i + t, 1e-3);
+            EXPECT_NEAR((left + right) / 2, 0.5f * s.width, 1e-3);
+            EXPECT_FLOAT_EQ(pictures[0]->getPositionY(), 0.5f * s.height);
+        }
+        game->removeFromParent();
     }
 }
 
