@@ -217,7 +217,7 @@ TEST_F(LevelScreensTest, ClosingShieldsTheBoardUntilTheNextLevelTakesTouches) {
     MyGame* game = solveLevelThree(3);
     ASSERT_EQ(shields(), 0);
     press(game->getGamingLayer()->getContinueButton());
-    EXPECT_EQ(shields(), 1);
+    EXPECT_GE(shields(), 1);  // an interstitial due would add its own short one
     session.step(kFramesPerSecond * 19 / 10 - 3);
     EXPECT_GE(shields(), 1);
     session.step(6);
