@@ -16,6 +16,7 @@
 #include "ingame/HudButton.h"
 #include "ingame/LevelExits.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "widgets/MyButton.h"
 
 namespace {
@@ -29,15 +30,6 @@ protected:
         EXPECT_NE(game, nullptr);
         EXPECT_TRUE(session.settle());
         return game;
-    }
-
-    void press(MyButton* button) {
-        ASSERT_NE(button, nullptr);
-        const engine::Size s = button->getContentSize();
-        const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
-        session.down(at);
-        session.up(at);
-        session.step();
     }
 
     BoardSession session;
@@ -157,7 +149,7 @@ TEST_F(BoardFlowTest, UndoingASetBackIntoTheGoalFinishesHalfASecondLater) {
 
     // Undo on set 2 only: set 1's history stays as it was.
     const std::size_t setOneHistory = game->getHistory().size();
-    press(game->getGamingLayer()->getBackButton());
+    session.press(game->getGamingLayer()->getBackButton());
     EXPECT_EQ(game->getHistory2().size(), 2u);
     EXPECT_EQ(game->getHistory().size(), setOneHistory);
     session.step(28);
@@ -205,7 +197,7 @@ TEST_F(BoardFlowTest, UndoRestoresThePulledLineFromThePullPoint) {
     session.drag(session.lineIndex(0, 2), 12);
     ASSERT_EQ(game->getNowLines().size(), 2u);
     ASSERT_TRUE(session.settle());
-    press(game->getGamingLayer()->getBackButton());
+    session.press(game->getGamingLayer()->getBackButton());
     EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
     // One frame into the pull-back the band's middle has left the pull point towards the line.
     const engine::Vec2 pullPoint = game->getPointSprites()[12]->getPosition();
@@ -236,7 +228,7 @@ TEST_F(BoardFlowTest, RestartRebuildsTheLevelAndKeepsHintModeAndTimers) {
     session.drag(session.lineIndex(0, 2), 12);
     ASSERT_EQ(game->getTipIndex(1), 1);
     ASSERT_TRUE(session.settle());
-    press(game->getGamingLayer()->getRetryButton());
+    session.press(game->getGamingLayer()->getRetryButton());
     session.step(30);
     EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
     EXPECT_EQ(game->getHistory().size(), 1u);
@@ -274,7 +266,7 @@ TEST_F(BoardFlowTest, FirstFinishPaysAndContinueTurnsTheBoard) {
     ASSERT_NE(hud->getFinishBox(), nullptr);
     EXPECT_EQ(hud->getFinishGold(), C::kLevelGold);
     session.step(30);
-    press(hud->getContinueButton());
+    session.press(hud->getContinueButton());
     session.step(90);  // coins fly for 0.7 s, then the board turns
     EXPECT_EQ(GameData::getGold(), gold + C::kLevelGold);
     EXPECT_EQ(game->getLevel(), 4);
@@ -401,8 +393,7 @@ TEST(BoardModeHelpTest, OfferedPastNormalLevel25WhileTheOtherModesAreUntouched) 
         if (!no) continue;
         EXPECT_TRUE(GameData::getHaveModeHelpBox());
         session.step(30);
-        const engine::Size s = no->getContentSize();
-        const engine::Vec2 at = no->convertToWorldSpace({s.width / 2, s.height / 2});
+        const engine::Vec2 at = testsupport::centreOf(no);
         session.down(at);
         session.up(at);
         session.step(30);

@@ -55,7 +55,9 @@ TEST(BoardArtTest, ThemesOfTheFirstLevelAndOfTheTwoSets) {
             EXPECT_EQ(first, 0);
             EXPECT_EQ(game->getPointFrame(), "point_1.png");
             EXPECT_EQ(game->getPointFrame2(), c.pointFrame2);
-            if (c.mode == 3) EXPECT_EQ(game->getArtIndex(2), 1);
+            if (c.mode == 3) {
+                EXPECT_EQ(game->getArtIndex(2), 1);
+            }
         } else if (c.mode == 3) {
             EXPECT_NE(game->getArtIndex(2), first);
             EXPECT_EQ(game->getPointFrame2(),

@@ -42,15 +42,6 @@ protected:
         EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
     }
 
-    void press(MyButton* button) {
-        ASSERT_NE(button, nullptr);
-        const engine::Size s = button->getContentSize();
-        const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
-        session.down(at);
-        session.up(at);
-        session.step();
-    }
-
     BoardSession session;
     engine::Renderer* renderer = nullptr;
     fs::path folder;
@@ -104,7 +95,7 @@ TEST_F(BoardScreenshotTest, FinishShineFinishBoxAndBoardChange) {
     ASSERT_NE(hud->getFinishBox(), nullptr);
     session.step(40);
     shoot("finish_box");
-    press(hud->getContinueButton());
+    session.press(hud->getContinueButton());
     // Closing, coin flight (0.7 s), then the board change: halfway is 0.75 s into it.
     for (int i = 0; i < 200 && game->getLevel() == 3; ++i) session.step();
     session.step(44);

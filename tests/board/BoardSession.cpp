@@ -20,6 +20,7 @@
 #include "host/HostHooks.h"
 #include "host/VideoAds.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/LayerShield.h"
 
@@ -145,6 +146,17 @@ void BoardSession::move(engine::Vec2 at) {
 }
 void BoardSession::up(engine::Vec2 at) {
     engine::Director::getInstance().getEventDispatcher().touchEnded(kFinger, at);
+}
+
+void BoardSession::press(const engine::Node* node) {
+    if (node == nullptr) {
+        ADD_FAILURE() << "nothing to press";
+        return;
+    }
+    const engine::Vec2 at = testsupport::centreOf(node);
+    down(at);
+    up(at);
+    step();
 }
 
 int BoardSession::lineIndex(int a, int b) const {

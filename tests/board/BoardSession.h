@@ -10,6 +10,9 @@
 #include "support/DrivenDirector.h"
 
 class MyGame;
+namespace engine {
+class Node;
+}
 class RecordingSoundPlayer;
 
 // One level scene on the driven clock with the game's services ready: the asset tree's sheets
@@ -54,6 +57,8 @@ public:
     // Index in the active sprites of the line a-b, or -1.
     int lineIndex(int a, int b) const;
     void doubleTap(engine::Vec2 at, int gapFrames = 3);
+    // A tap in the middle of `node` (a button): down and up in one frame, then one frame.
+    void press(const engine::Node* node);
 
     // The player stand-in, stepped before every frame while `autoplay` is set.
     AutoPlayer& autoplayer() { return auto_; }

@@ -15,6 +15,7 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
@@ -42,8 +43,7 @@ protected:
     engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
     void press(const engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        const engine::Vec2 at = testsupport::centreOf(node);
         auto& events = engine::Director::getInstance().getEventDispatcher();
         events.touchBegan(kFinger, at);
         session.step();

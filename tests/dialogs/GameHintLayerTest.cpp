@@ -16,6 +16,7 @@
 #include "ingame/HintArrow.h"
 #include "ingame/HudButton.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 
@@ -34,18 +35,9 @@ protected:
         return game;
     }
 
-    void press(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
-        session.down(at);
-        session.up(at);
-        session.step();
-    }
-
     // Presses the HUD's hint button and waits for the overlay to come to rest.
     GameHintLayer* openOverlay() {
-        press(GamingLayer::sharedLayer()->getHintButton());
+        session.press(GamingLayer::sharedLayer()->getHintButton());
         GameHintLayer* overlay = GameHintLayer::sharedLayer();
         EXPECT_NE(overlay, nullptr);
         session.step(30);
@@ -68,7 +60,7 @@ TEST_F(GameHintLayerTest, BoughtHintCostsExactly100AndPointsFromTheLinesMiddleTo
     MyGame* game = openWithCoins(C::kTipGold);
     GameHintLayer* overlay = openOverlay();
     ASSERT_NE(overlay, nullptr);
-    press(overlay->getCoinButton());
+    session.press(overlay->getCoinButton());
     EXPECT_TRUE(overlay->isClosing());
     EXPECT_FALSE(GamingLayer::sharedLayer()->getHintButton()->isEnabled());
     EXPECT_EQ(GameData::getGold(), C::kTipGold);  // charged only 0.75 s after the tap
@@ -94,13 +86,13 @@ TEST_F(GameHintLayerTest, With99CoinsTheCoinHintIsInertAndTheVideoHintStillWorks
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(dynamic_cast<MyButton*>(overlay->getCoinButton()), nullptr);
     const std::size_t soundsBefore = session.sound().only("play").size();
-    press(overlay->getCoinButton());
+    session.press(overlay->getCoinButton());
     session.step(60);
     EXPECT_EQ(GameHintLayer::sharedLayer(), overlay);
     EXPECT_FALSE(overlay->isClosing());
     EXPECT_EQ(session.sound().only("play").size(), soundsBefore);  // not even a click
 
-    press(overlay->getVideoButton());  // the stand-in finishes the video at once
+    session.press(overlay->getVideoButton());  // the stand-in finishes the video at once
     EXPECT_FALSE(VideoAds::isAwaitingAnswer());
     session.step(18);
     EXPECT_TRUE(overlay->isClosing());
@@ -123,9 +115,7 @@ TEST_F(GameHintLayerTest, TapOutsideOrTheCrossClosesWithoutAHint) {
         MyGame* game = fresh.open(1, 8, 8);
         ASSERT_TRUE(fresh.settle());
         GamingLayer* hud = GamingLayer::sharedLayer();
-        const engine::Size s = hud->getHintButton()->getContentSize();
-        const engine::Vec2 at =
-            hud->getHintButton()->convertToWorldSpace({s.width / 2, s.height / 2});
+        const engine::Vec2 at = testsupport::centreOf(hud->getHintButton());
         fresh.down(at);
         fresh.up(at);
         fresh.step(31);
@@ -152,7 +142,7 @@ TEST_F(GameHintLayerTest, OpeningTheOverlayEndsTheRemindersOfTheLevel) {
     openWithCoins(0);
     GameHintLayer* overlay = openOverlay();
     ASSERT_NE(overlay, nullptr);
-    press(overlay->getCloseButton());
+    session.press(overlay->getCloseButton());
     session.step(60 * 122);  // a reminder would be wiggling from 121 s of play on
     EXPECT_EQ(GamingLayer::sharedLayer()->getHintButton()->getNumberOfRunningActions(), 0u);
 }

@@ -19,6 +19,7 @@
 #include "ingame/HudButton.h"
 #include "ingame/LevelExits.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 
@@ -43,8 +44,7 @@ protected:
     }
     void press(engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+        tap(testsupport::centreOf(node));
     }
     GameSetLayer* openOverlay() {
         press(GamingLayer::sharedLayer()->getSetButton());

@@ -61,15 +61,6 @@ protected:
         EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
     }
 
-    void press(BoardSession& session, engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
-        session.down(at);
-        session.up(at);
-        session.step();
-    }
-
     static inline std::unique_ptr<engine::GLView> view;
     static inline std::unique_ptr<engine::Renderer> renderer;
     fs::path folder;
@@ -80,10 +71,10 @@ TEST_F(HintScreenshotTest, HintOverlayAndTheArrowHalfDrawn) {
     GameData::setGold(300);
     MyGame* game = session->open(1, 5, 5);
     ASSERT_TRUE(session->settle());
-    press(*session, GamingLayer::sharedLayer()->getHintButton());
+    session->press(GamingLayer::sharedLayer()->getHintButton());
     session->step(30);  // the panel in, the bars a cross
     shoot(*session, "hint_overlay_cross");
-    press(*session, GameHintLayer::sharedLayer()->getCoinButton());
+    session->press(GameHintLayer::sharedLayer()->getCoinButton());
     for (int i = 0; i < 120 && !game->getTipArrow(); ++i) session->step();
     ASSERT_NE(game->getTipArrow(), nullptr);
     session->step(kFramesPerSecond * 6 / 10);
@@ -94,9 +85,9 @@ TEST_F(HintScreenshotTest, DoubleTapCue) {
     auto session = openSession();
     MyGame* game = session->open(3, 2, 2);
     ASSERT_TRUE(session->settle());
-    press(*session, GamingLayer::sharedLayer()->getHintButton());
+    session->press(GamingLayer::sharedLayer()->getHintButton());
     session->step(30);
-    press(*session, GameHintLayer::sharedLayer()->getCoinButton());
+    session->press(GameHintLayer::sharedLayer()->getCoinButton());
     session->step(60);
     // Follow the first set's hints until the cue asks for the other set.
     for (int guard = 0; guard < 10 && !game->getTipHand(); ++guard) {
@@ -113,7 +104,7 @@ TEST_F(HintScreenshotTest, SettingsOverlay) {
     auto session = openSession();
     session->open(2, 4, 4);
     ASSERT_TRUE(session->settle());
-    press(*session, GamingLayer::sharedLayer()->getSetButton());
+    session->press(GamingLayer::sharedLayer()->getSetButton());
     session->step(30);
     shoot(*session, "settings_overlay_en");
 }

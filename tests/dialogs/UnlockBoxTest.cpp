@@ -22,6 +22,7 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
@@ -60,8 +61,7 @@ protected:
     engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
     void press(const engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        const engine::Vec2 at = testsupport::centreOf(node);
         auto& events = engine::Director::getInstance().getEventDispatcher();
         events.touchBegan(kFinger, at);
         session.step();
@@ -170,9 +170,7 @@ TEST_P(UnlockBoxInLevelTest, TheLockShakesSpringsOpenAndTheBoxCloses) {
     ASSERT_NE(shackle, nullptr);
     const float shackleY = shackle->getPositionY();
     ASSERT_EQ(dialog->getBox()->getScale(), 1.0f);
-    const engine::Size s = dialog->getUnlockButton()->getContentSize();
-    const engine::Vec2 at =
-        dialog->getUnlockButton()->convertToWorldSpace({s.width / 2, s.height / 2});
+    const engine::Vec2 at = testsupport::centreOf(dialog->getUnlockButton());
     engine::Director::getInstance().getEventDispatcher().touchBegan(kFinger, at);
     session.step();
     engine::Director::getInstance().getEventDispatcher().touchEnded(kFinger, at);

@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "ingame/GamingLayer.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "widgets/LayerShield.h"
 
 namespace {
@@ -54,8 +55,7 @@ protected:
     // A tap on `node`, without a frame after it.
     void tap(engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        const engine::Vec2 at = testsupport::centreOf(node);
         session->down(at);
         session->up(at);
     }

@@ -26,14 +26,6 @@ protected:
         ASSERT_FALSE(wiggling());
     }
 
-    void press(engine::Node* button) {
-        ASSERT_NE(button, nullptr);
-        const engine::Size s = button->getContentSize();
-        const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
-        session.down(at);
-        session.up(at);
-        session.step();
-    }
     bool wiggling() const { return hud->getHintButton()->getNumberOfRunningActions() > 0; }
     // Steps until the button wiggles or `seconds` pass; the frames stepped.
     int untilWiggle(int seconds) {
@@ -72,13 +64,13 @@ TEST_F(HintReminderTest, WigglesThreeTimesAfterTwoMinutesOfPlay) {
 
 TEST_F(HintReminderTest, TheSettingsOverlayPausesTheCount) {
     session.step(kFramesPerSecond * 10);
-    press(hud->getSetButton());
+    session.press(hud->getSetButton());
     GameSetLayer* settings = GameSetLayer::sharedLayer();
     ASSERT_NE(settings, nullptr);
     const int paused = game->getPlayTime();
     session.step(kFramesPerSecond * 30);
     EXPECT_EQ(game->getPlayTime(), paused);
-    press(settings->getCloseButton());
+    session.press(settings->getCloseButton());
     session.step(kFramesPerSecond * 2);
     EXPECT_GT(game->getPlayTime(), paused);
     EXPECT_EQ(hud->getSetButton()->getOpacity(), 255);
@@ -86,14 +78,14 @@ TEST_F(HintReminderTest, TheSettingsOverlayPausesTheCount) {
 
 TEST_F(HintReminderTest, OpeningTheHintOverlayEndsTheRemindersOfTheLevel) {
     ASSERT_GT(untilWiggle(130), 0);
-    press(hud->getHintButton());
+    session.press(hud->getHintButton());
     EXPECT_FALSE(wiggling());
     EXPECT_FLOAT_EQ(hud->getHintButton()->getRotation(), 0.0f);
     EXPECT_EQ(hud->getSetButton()->getOpacity(), 0);
     GameHintLayer* overlay = GameHintLayer::sharedLayer();
     ASSERT_NE(overlay, nullptr);
     session.step(kFramesPerSecond);
-    press(overlay->getCloseButton());
+    session.press(overlay->getCloseButton());
     session.step(kFramesPerSecond);
     EXPECT_EQ(untilWiggle(130), 130 * kFramesPerSecond);
 }

@@ -57,7 +57,9 @@ TEST_F(HudEntranceTest, EachPartWaitsItsTurnAndEndsInItsPlace) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             SCOPED_TRACE(parts[i].what + " at frame " + std::to_string(frame));
             const engine::Vec2 at = parts[i].node->getPosition();
-            if (t < parts[i].startsAt - 0.01f) EXPECT_EQ(at, start[i]);
+            if (t < parts[i].startsAt - 0.01f) {
+                EXPECT_EQ(at, start[i]);
+            }
             if (t > parts[i].startsAt + 0.02f && t < parts[i].endsAt - 0.02f) {
                 EXPECT_NE(at, start[i]);
                 EXPECT_NE(at, parts[i].rest);
@@ -67,7 +69,9 @@ TEST_F(HudEntranceTest, EachPartWaitsItsTurnAndEndsInItsPlace) {
                 EXPECT_NEAR(at.y, parts[i].rest.y, 1e-2);
             }
         }
-        if (frame == 45) EXPECT_LT(hud->getGameBox()->getPositionX(), 2.0f * w);
+        if (frame == 45) {
+            EXPECT_LT(hud->getGameBox()->getPositionX(), 2.0f * w);
+        }
     }
     EXPECT_NEAR(hud->getGameBox()->getPositionX(), 0.5f * w, 1e-2);
 }

@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
+#include "support/NodeCentre.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ TEST_F(LevelScreensScreenshotTest, AReplayedLevelsFinishBoxAndTheGoalSwap) {
     session.step(40);
     shoot("finish_box_no_award");
     MyButton* next = hud->getContinueButton();
-    const engine::Size s = next->getContentSize();
-    const engine::Vec2 at = next->convertToWorldSpace({s.width / 2, s.height / 2});
+    const engine::Vec2 at = testsupport::centreOf(next);
     session.down(at);
     session.up(at);
     while (game->getLevel() == 3) session.step();

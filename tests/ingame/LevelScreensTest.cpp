@@ -21,6 +21,7 @@
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/LayerShield.h"
 
@@ -33,15 +34,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(session.ok()) << session.error();
         session.videoFinishes = false;
-    }
-
-    void press(engine::Node* button) {
-        ASSERT_NE(button, nullptr);
-        const engine::Size s = button->getContentSize();
-        const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
-        session.down(at);
-        session.up(at);
-        session.step();
     }
 
     // Solves fixture level 3 of normal mode (one pull) and waits until the finish box has
@@ -124,7 +116,7 @@ TEST_F(LevelScreensTest, AFinishThatPaysNothingHidesItsAmountAndFliesUnseen) {
         EXPECT_NEAR(title->getPositionY(), c.titleY * b.height, 1e-3);
         EXPECT_EQ(earn != nullptr, c.paid > 0);
 
-        press(hud->getContinueButton());
+        session.press(hud->getContinueButton());
         // The flight: a coin and an amount on the board layer above the box.
         std::vector<engine::Node*> flying = onBoardAt(7);
         std::erase_if(flying, [&](engine::Node* n) { return n == box; });
@@ -143,8 +135,8 @@ TEST_F(LevelScreensTest, TheShieldsNumberShrinksForTwoAndThreeDigits) {
     MyGame* game = session.open(1, 3, 3);
     ASSERT_TRUE(session.settle());
     GamingLayer* hud = game->getGamingLayer();
-    for (const auto [level, size] : {std::pair{9, 140.0f}, std::pair{10, 120.0f},
-                                     std::pair{99, 120.0f}, std::pair{100, 100.0f}}) {
+    for (const auto& [level, size] : {std::pair{9, 140.0f}, std::pair{10, 120.0f},
+                                      std::pair{99, 120.0f}, std::pair{100, 100.0f}}) {
         SCOPED_TRACE(level);
         GameData::setLevel(level);
         hud->showFinishBox();
@@ -216,7 +208,7 @@ TEST_F(LevelScreensTest, TheShareTextIsCentredAloneOrTogetherWithTheMessengerIco
 TEST_F(LevelScreensTest, ClosingShieldsTheBoardUntilTheNextLevelTakesTouches) {
     MyGame* game = solveLevelThree(3);
     ASSERT_EQ(shields(), 0);
-    press(game->getGamingLayer()->getContinueButton());
+    session.press(game->getGamingLayer()->getContinueButton());
     EXPECT_GE(shields(), 1);  // an interstitial due would add its own short one
     session.step(kFramesPerSecond * 19 / 10 - 3);
     EXPECT_GE(shields(), 1);
@@ -230,7 +222,7 @@ TEST_F(LevelScreensTest, TheUsedCardKeepsItsLinesUntilItIsOffScreenThenOnlyItsPo
     engine::Node* used = hud->getGameBox();
     const engine::Size size = C::getSize();
     const engine::Vec2 buttonAt = hud->getBackButton()->getPosition();
-    press(hud->getContinueButton());
+    session.press(hud->getContinueButton());
     while (game->getLevel() == 3) session.step();  // 0.7 s: the board turns
     EXPECT_NE(hud->getGameBox(), used);
     auto lines = [&] {
@@ -278,8 +270,8 @@ TEST_F(LevelScreensTest, ModeHelpBoxSwallowsEveryTouchButItsButtonsAndOkLeavesFo
     EXPECT_EQ(game->getTouchStats().grabs, 0);
     EXPECT_EQ(game->getStepCount(), 0);
     const int before = static_cast<int>(session.events.size());
-    press(hud->getSetButton());
-    press(hud->getRetryButton());
+    session.press(hud->getSetButton());
+    session.press(hud->getRetryButton());
     session.step(30);
     EXPECT_EQ(hud->getSetButton()->getOpacity(), 255);  // the settings overlay did not open
     EXPECT_EQ(static_cast<int>(session.events.size()), before);
@@ -291,7 +283,7 @@ TEST_F(LevelScreensTest, ModeHelpBoxSwallowsEveryTouchButItsButtonsAndOkLeavesFo
         if (auto* b = dynamic_cast<MyButton*>(child.get()); b && b != hud->getModeHelpNoButton())
             ok = b;
     ASSERT_NE(ok, nullptr);
-    press(ok);
+    session.press(ok);
     EXPECT_EQ(hud->getModeHelpNoButton(), nullptr);
     session.step(kFramesPerSecond * 6 / 10 - 3);
     EXPECT_THAT(session.events, ::testing::Not(::testing::Contains("leave GameStartLayer")));
@@ -328,8 +320,7 @@ TEST(LevelOneScreensTest, ClosingShieldsTheBoardWhileTheButtonsRiseForTheFirstTi
     ASSERT_LT(below, 0.0f);
 
     MyButton* next = hud->getContinueButton();
-    const engine::Size s = next->getContentSize();
-    const engine::Vec2 at = next->convertToWorldSpace({s.width / 2, s.height / 2});
+    const engine::Vec2 at = testsupport::centreOf(next);
     session.down(at);
     session.up(at);
     auto shielded = [&] {

@@ -30,23 +30,14 @@ public:
     explicit HintSession(const std::string& levels = BoardSession::fixtureLevels())
         : session(levels) {}
 
-    void press(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
-        session.down(at);
-        session.up(at);
-        session.step();
-    }
-
     // Opens the hint overlay with the HUD's button and takes the coin hint; waits until the
     // board has shown it.
     void buyHint() {
-        press(GamingLayer::sharedLayer()->getHintButton());
+        session.press(GamingLayer::sharedLayer()->getHintButton());
         GameHintLayer* overlay = GameHintLayer::sharedLayer();
         ASSERT_NE(overlay, nullptr);
         session.step(30);
-        press(overlay->getCoinButton());
+        session.press(overlay->getCoinButton());
         session.step(50);
     }
 
@@ -109,14 +100,14 @@ TEST(MyGameHintsTest, FollowingTheArrowAdvancesItAndAMoveOffThePathHidesItUntilU
     EXPECT_FALSE(s.arrow());
     ASSERT_TRUE(s.session.settle());
 
-    s.press(GamingLayer::sharedLayer()->getBackButton());
+    s.session.press(GamingLayer::sharedLayer()->getBackButton());
     EXPECT_FALSE(s.arrow());  // back 0.3 s after the undo
     s.session.step(18);
     EXPECT_EQ(s.arrow(), s.arrowFor(2, 12, 24));
     ASSERT_TRUE(s.session.settle());
 
     // Undoing a move on the path shows the hint before it again.
-    s.press(GamingLayer::sharedLayer()->getBackButton());
+    s.session.press(GamingLayer::sharedLayer()->getBackButton());
     s.session.step(18);
     EXPECT_EQ(game->getTipIndex(1), 0);
     EXPECT_EQ(s.arrow(), s.arrowFor(0, 2, 12));
@@ -271,19 +262,19 @@ TEST_F(TutorialTest, HintTutorialRunsOnceAndItsHintIsFree) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getPosition(), hud->getHintButtonPosition());
 
-    s.press(copy);
+    s.session.press(copy);
     EXPECT_EQ(game->getBlackBox(), nullptr);  // gone at once
     EXPECT_EQ(game->getHelpStep(), 2);
     GameHintLayer* overlay = GameHintLayer::sharedLayer();
     ASSERT_NE(overlay, nullptr);
     s.session.step(30);
     // Taps beside the buttons and on the dimmed close button do nothing.
-    s.press(overlay->getCloseButton());
+    s.session.press(overlay->getCloseButton());
     s.session.down({100, 1500});
     s.session.up({100, 1500});
     s.session.step(60);
     EXPECT_FALSE(overlay->isClosing());
-    s.press(overlay->getCoinButton());
+    s.session.press(overlay->getCoinButton());
     s.session.step(50);
     EXPECT_EQ(game->getHelpStep(), 0);
     EXPECT_TRUE(hud->getBackButton()->isTouchEnabled());

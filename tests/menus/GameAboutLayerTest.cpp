@@ -20,11 +20,14 @@
 #include "menus/GameStartLayer.h"
 #include "menus/MyPage.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
 
 namespace {
+
+using testsupport::centreOf;
 
 constexpr int kFinger = 6;
 
@@ -39,10 +42,6 @@ protected:
         ASSERT_NE(start, nullptr);
     }
     static engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        const engine::Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
-    }
     engine::EventDispatcher& events() {
         return engine::Director::getInstance().getEventDispatcher();
     }

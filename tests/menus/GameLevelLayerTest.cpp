@@ -21,12 +21,15 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/LayerShield.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
 
 namespace {
+
+using testsupport::centreOf;
 
 constexpr int kFinger = 4;
 
@@ -60,10 +63,6 @@ protected:
         return GameLevelLayer::sharedLayer();
     }
     engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        const engine::Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
-    }
     void tap(engine::Vec2 at) {
         auto& events = engine::Director::getInstance().getEventDispatcher();
         events.touchBegan(kFinger, at);

@@ -21,10 +21,13 @@
 #include "menus/GameStartLayer.h"
 #include "menus/MyPage.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 
 namespace {
+
+using testsupport::centreOf;
 
 constexpr int kFinger = 5;
 
@@ -55,10 +58,6 @@ protected:
         if (!scene || scene->getName() != "GameStartLayer" || scene->getChildren().empty())
             return nullptr;
         return dynamic_cast<GameStartLayer*>(scene->getChildren().front().get());
-    }
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        const engine::Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
     engine::EventDispatcher& events() {
         return engine::Director::getInstance().getEventDispatcher();

@@ -17,6 +17,7 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
+#include "support/NodeCentre.h"
 #include "widgets/ScaleButton.h"
 
 namespace fs = std::filesystem;
@@ -52,8 +53,7 @@ protected:
     }
     void press(const engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        const engine::Vec2 at = testsupport::centreOf(node);
         auto& events = engine::Director::getInstance().getEventDispatcher();
         events.touchBegan(5, at);
         events.touchEnded(5, at);
