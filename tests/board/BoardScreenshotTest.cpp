@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "BoardSession.h"
-#include "board/ScreenshotView.h"
+#include "board/BoardScreenshotFixture.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -22,29 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BoardScreenshotTest : public ::testing::Test {
+class BoardScreenshotTest : public BoardScreenshotFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(session.ok()) << session.error();
-        renderer = testsupport::ScreenshotView::get().renderer.get();
-        if (!renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
-        engine::Director::getInstance().setFrameSize(540, 960);
-        engine::Director::getInstance().setRenderer(renderer);
-        folder = testsupport::ScreenshotView::folder("board");
-    }
-    void TearDown() override { engine::Director::getInstance().setRenderer(nullptr); }
-
-    // Draws one more frame and writes it; checks the frame is not blank.
-    void shoot(const std::string& name) {
-        session.step();
-        const std::string path = (folder / (name + ".png")).string();
-        ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
-        EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
-    }
-
-    BoardSession session;
-    engine::Renderer* renderer = nullptr;
-    fs::path folder;
+    BoardScreenshotTest() : BoardScreenshotFixture("board") {}
 };
 
 TEST_F(BoardScreenshotTest, CopyModeMidDrag) {

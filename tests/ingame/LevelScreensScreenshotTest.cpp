@@ -6,8 +6,7 @@
 
 #include <filesystem>
 
-#include "board/BoardSession.h"
-#include "board/ScreenshotView.h"
+#include "board/BoardScreenshotFixture.h"
 #include "core/board/MyGame.h"
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
@@ -21,44 +20,36 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-class LevelScreensScreenshotTest : public ::testing::Test {
+class LevelScreensScreenshotTest : public BoardScreenshotFixture {
 protected:
+    LevelScreensScreenshotTest() : BoardScreenshotFixture("ingame") {}
     void SetUp() override {
-        ASSERT_TRUE(session.ok()) << session.error();
-        renderer = testsupport::ScreenshotView::get().renderer.get();
-        if (!renderer) GTEST_SKIP() << "no OpenGL ES 3 context";
-        engine::Director::getInstance().setFrameSize(540, 960);
-        engine::Director::getInstance().setRenderer(renderer);
-        folder = testsupport::ScreenshotView::folder("ingame");
+        BoardScreenshotFixture::SetUp();
         session.videoFinishes = false;
     }
-    void TearDown() override { engine::Director::getInstance().setRenderer(nullptr); }
 
-    void shoot(const std::string& name) {
-        session.step();
-        const std::string path = (folder / (name + ".png")).string();
-        ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
-        EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
+    // Solves fixture level 3 of normal mode (one pull) and lets its finish box settle,
+    // declining a video offer on the way.
+    MyGame* solveLevelThree(int progress) {
+        MyGame* game = session.open(1, 3, progress);
+        EXPECT_TRUE(session.settle());
+        session.drag(0, 12);
+        GamingLayer* hud = game->getGamingLayer();
+        for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
+            if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) offer->onNotWatchTouch();
+            session.step();
+        }
+        EXPECT_NE(hud->getFinishBox(), nullptr);
+        session.step(40);
+        return game;
     }
-
-    BoardSession session;
-    engine::Renderer* renderer = nullptr;
-    std::filesystem::path folder;
 };
 
 TEST_F(LevelScreensScreenshotTest, AReplayedLevelsFinishBoxAndTheGoalSwap) {
-    MyGame* game = session.open(1, 3, 6);
-    ASSERT_TRUE(session.settle());
-    session.drag(0, 12);
-    GamingLayer* hud = game->getGamingLayer();
-    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
-        if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) offer->onNotWatchTouch();
-        session.step();
-    }
-    ASSERT_NE(hud->getFinishBox(), nullptr);
-    session.step(40);
+    MyGame* game = solveLevelThree(6);
+    ASSERT_NE(game->getGamingLayer()->getFinishBox(), nullptr);
     shoot("finish_box_no_award");
-    MyButton* next = hud->getContinueButton();
+    MyButton* next = game->getGamingLayer()->getContinueButton();
     const engine::Vec2 at = testsupport::centreOf(next);
     session.down(at);
     session.up(at);
@@ -76,16 +67,8 @@ TEST_F(LevelScreensScreenshotTest, AFirstFinishWithTheMessengerInstalled) {
     bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
     bridge->registerBool(host, "checkHaveWeixin", "()Z", [](auto) { return true; });
     engine::StaticMethodBridge::setPlatform(bridge);
-    MyGame* game = session.open(1, 3, 3);
-    ASSERT_TRUE(session.settle());
-    session.drag(0, 12);
-    GamingLayer* hud = game->getGamingLayer();
-    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
-        if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) offer->onNotWatchTouch();
-        session.step();
-    }
-    ASSERT_NE(hud->getFinishBox(), nullptr);
-    session.step(40);
+    MyGame* game = solveLevelThree(3);
+    ASSERT_NE(game->getGamingLayer()->getFinishBox(), nullptr);
     shoot("finish_box_messenger");
 }
 
