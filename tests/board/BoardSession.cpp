@@ -9,6 +9,7 @@
 #include "core/board/GameServices.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
+#include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
 #include "engine/EventLog.h"
 #include "engine/FileUtils.h"
@@ -19,6 +20,7 @@
 #include "host/HostAnswers.h"
 #include "host/HostHooks.h"
 #include "host/VideoAds.h"
+#include "ingame/GamingLayer.h"
 #include "state/GameData.h"
 #include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
@@ -157,6 +159,27 @@ void BoardSession::press(const engine::Node* node) {
     down(at);
     up(at);
     step();
+}
+
+MyGame* BoardSession::solveFixtureLevelThree(int progress) {
+    MyGame* board = open(1, 3, progress);
+    if (board == nullptr) {
+        ADD_FAILURE() << "normal level 3 does not open";
+        return nullptr;
+    }
+    EXPECT_TRUE(settle());
+    drag(0, 12);
+    GamingLayer* hud = board->getGamingLayer();
+    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
+        if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) {
+            step(30);
+            offer->onNotWatchTouch();
+        }
+        step();
+    }
+    EXPECT_NE(hud->getFinishBox(), nullptr);
+    step(30);  // open, shield gone
+    return board;
 }
 
 int BoardSession::lineIndex(int a, int b) const {

@@ -59,6 +59,10 @@ public:
     void doubleTap(engine::Vec2 at, int gapFrames = 3);
     // A tap in the middle of `node` (a button): down and up in one frame, then one frame.
     void press(const engine::Node* node);
+    // Opens normal level 3 of the fixture file (one pull solves it) with `progress`, solves it
+    // and steps until its finish box is open and its shield gone, declining a video offer on
+    // the way as a player would after reading it.
+    MyGame* solveFixtureLevelThree(int progress);
 
     // The player stand-in, stepped before every frame while `autoplay` is set.
     AutoPlayer& autoplayer() { return auto_; }

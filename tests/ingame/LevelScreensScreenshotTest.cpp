@@ -8,7 +8,6 @@
 
 #include "board/BoardScreenshotFixture.h"
 #include "core/board/MyGame.h"
-#include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
 #include "engine/StaticMethodBridge.h"
 #include "engine/render/Renderer.h"
@@ -27,27 +26,13 @@ protected:
         BoardScreenshotFixture::SetUp();
         session.videoFinishes = false;
     }
-
-    // Solves fixture level 3 of normal mode (one pull) and lets its finish box settle,
-    // declining a video offer on the way.
-    MyGame* solveLevelThree(int progress) {
-        MyGame* game = session.open(1, 3, progress);
-        EXPECT_TRUE(session.settle());
-        session.drag(0, 12);
-        GamingLayer* hud = game->getGamingLayer();
-        for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
-            if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) offer->onNotWatchTouch();
-            session.step();
-        }
-        EXPECT_NE(hud->getFinishBox(), nullptr);
-        session.step(40);
-        return game;
-    }
 };
 
 TEST_F(LevelScreensScreenshotTest, AReplayedLevelsFinishBoxAndTheGoalSwap) {
-    MyGame* game = solveLevelThree(6);
+    MyGame* game = session.solveFixtureLevelThree(6);
+    ASSERT_NE(game, nullptr);
     ASSERT_NE(game->getGamingLayer()->getFinishBox(), nullptr);
+    session.step(10);
     shoot("finish_box_no_award");
     MyButton* next = game->getGamingLayer()->getContinueButton();
     const engine::Vec2 at = testsupport::centreOf(next);
@@ -67,8 +52,10 @@ TEST_F(LevelScreensScreenshotTest, AFirstFinishWithTheMessengerInstalled) {
     bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
     bridge->registerBool(host, "checkHaveWeixin", "()Z", [](auto) { return true; });
     engine::StaticMethodBridge::setPlatform(bridge);
-    MyGame* game = solveLevelThree(3);
+    MyGame* game = session.solveFixtureLevelThree(3);
+    ASSERT_NE(game, nullptr);
     ASSERT_NE(game->getGamingLayer()->getFinishBox(), nullptr);
+    session.step(10);
     shoot("finish_box_messenger");
 }
 

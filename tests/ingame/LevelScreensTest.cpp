@@ -36,25 +36,6 @@ protected:
         session.videoFinishes = false;
     }
 
-    // Solves fixture level 3 of normal mode (one pull) and waits until the finish box has
-    // opened, declining a video offer on the way.
-    MyGame* solveLevelThree(int progress) {
-        MyGame* game = session.open(1, 3, progress);
-        EXPECT_TRUE(session.settle());
-        session.drag(0, 12);
-        GamingLayer* hud = game->getGamingLayer();
-        for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
-            if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) {
-                session.step(30);
-                offer->onNotWatchTouch();
-            }
-            session.step();
-        }
-        EXPECT_NE(hud->getFinishBox(), nullptr);
-        session.step(30);  // open, shield gone
-        return game;
-    }
-
     int shields() const {
         const auto& children = session.game()->getChildren();
         return static_cast<int>(std::count_if(children.begin(), children.end(), [](const auto& c) {
@@ -88,7 +69,7 @@ TEST_F(LevelScreensTest, AFinishThatPaysNothingHidesItsAmountAndFliesUnseen) {
     for (const Case& c :
          {Case{"first solve", 3, C::kLevelGold, 0.47f}, Case{"replay", 6, 0, 0.41f}}) {
         SCOPED_TRACE(c.what);
-        MyGame* game = solveLevelThree(c.progress);
+        MyGame* game = session.solveFixtureLevelThree(c.progress);
         ASSERT_NE(game, nullptr);
         GamingLayer* hud = game->getGamingLayer();
         engine::Sprite* box = hud->getFinishBox();
@@ -169,7 +150,7 @@ TEST_F(LevelScreensTest, TheShareTextIsCentredAloneOrTogetherWithTheMessengerIco
                              [messenger](auto) { return messenger; });
         engine::StaticMethodBridge::setPlatform(bridge);
 
-        MyGame* game = solveLevelThree(3);
+        MyGame* game = session.solveFixtureLevelThree(3);
         ASSERT_NE(game, nullptr);
         MyButton* share = game->getGamingLayer()->getShareButton();
         ASSERT_NE(share, nullptr);
@@ -206,7 +187,7 @@ TEST_F(LevelScreensTest, TheShareTextIsCentredAloneOrTogetherWithTheMessengerIco
 }
 
 TEST_F(LevelScreensTest, ClosingShieldsTheBoardUntilTheNextLevelTakesTouches) {
-    MyGame* game = solveLevelThree(3);
+    MyGame* game = session.solveFixtureLevelThree(3);
     ASSERT_EQ(shields(), 0);
     session.press(game->getGamingLayer()->getContinueButton());
     EXPECT_GE(shields(), 1);  // an interstitial due would add its own short one
@@ -217,7 +198,7 @@ TEST_F(LevelScreensTest, ClosingShieldsTheBoardUntilTheNextLevelTakesTouches) {
 }
 
 TEST_F(LevelScreensTest, TheUsedCardKeepsItsLinesUntilItIsOffScreenThenOnlyItsPointsRemain) {
-    MyGame* game = solveLevelThree(3);
+    MyGame* game = session.solveFixtureLevelThree(3);
     GamingLayer* hud = game->getGamingLayer();
     engine::Node* used = hud->getGameBox();
     const engine::Size size = C::getSize();
