@@ -149,37 +149,31 @@ TexturePixels packForUpload(const Image& image, PixelFormat format) {
                 g = premultiplyChannel(g, a);
                 b = premultiplyChannel(b, a);
             }
-            switch (format) {
-                case PixelFormat::RGBA8888: {
-                    std::uint8_t* dst = &out.bytes[i * 4];
-                    dst[0] = r;
-                    dst[1] = g;
-                    dst[2] = b;
-                    dst[3] = a;
-                    break;
-                }
-                case PixelFormat::RGB565: {
-                    // Dithered everywhere: 565 holds the large soft backgrounds, where rounding
-                    // drew contour bands, and its steps (8 of 255 in red and blue) vanish in a
-                    // fine pattern even over a flat area. (Dithering only the gradients and
-                    // rounding flat parts drew faint rings along the borders between the two.)
-                    const std::size_t row = 1 + static_cast<std::size_t>(ditherThreshold(x, y));
-                    const auto packed = static_cast<std::uint16_t>(
-                        (levels5[row][r] << 11) | (levels6[row][g] << 5) | levels5[row][b]);
-                    std::memcpy(&out.bytes[i * 2], &packed, 2);
-                    break;
-                }
-                case PixelFormat::RGBA4444: {
-                    // Rounded: a 4444 step is 17 of 255, and dithered, the interface art's
-                    // gradients turned into visible grain and, drawn scaled down, into stripes,
-                    // which look worse than the few soft bands of plain rounding.
-                    const auto& nearest = levels4[0];
-                    const auto packed = static_cast<std::uint16_t>(
-                        (nearest[r] << 12) | (nearest[g] << 8) | (nearest[b] << 4) | nearest[a]);
-                    std::memcpy(&out.bytes[i * 2], &packed, 2);
-                    break;
-                }
+            if (format == PixelFormat::RGBA8888) {
+                std::uint8_t* dst = &out.bytes[i * 4];
+                dst[0] = r;
+                dst[1] = g;
+                dst[2] = b;
+                dst[3] = a;
+                continue;
             }
+            // The 16-bit formats are dithered everywhere. Rounding drew contour bands in the
+            // soft backgrounds (565) and, rounding each channel at its own place, tinted stripes
+            // into the interface art's neutral gradients (4444). One threshold for all channels of
+            // a pixel keeps its hue, and keeps premultiplied colour within its alpha. (Dithering
+            // only gradients and rounding flat parts drew faint rings along the borders between
+            // the two; an ordered pattern showed a lattice or stripes once drawn scaled down.)
+            const std::size_t row = 1 + static_cast<std::size_t>(ditherThreshold(x, y));
+            std::uint16_t packed = 0;
+            if (format == PixelFormat::RGB565) {
+                packed = static_cast<std::uint16_t>((levels5[row][r] << 11) |
+                                                    (levels6[row][g] << 5) | levels5[row][b]);
+            } else {
+                packed =
+                    static_cast<std::uint16_t>((levels4[row][r] << 12) | (levels4[row][g] << 8) |
+                                               (levels4[row][b] << 4) | levels4[row][a]);
+            }
+            std::memcpy(&out.bytes[i * 2], &packed, 2);
         }
     }
     return out;

@@ -48,9 +48,9 @@ private:
 };
 
 // Premultiplies a straight-alpha image (if it is not already) and packs it into the format.
-// RGBA 8888 keeps every value; RGBA 4444 rounds each channel to the nearest value it holds;
-// RGB 565 dithers between its two nearest values (a value it holds exactly stays), so
-// that soft gradients do not show bands.
+// RGBA 8888 keeps every value; the 16-bit formats dither between the two nearest values they
+// hold (a value they hold exactly stays), so that soft gradients do not show bands. The result
+// depends only on the image, never on when or where it is packed.
 TexturePixels packForUpload(const Image& image, PixelFormat format);
 
 // The inverse of the packing, back to premultiplied 8-bit RGBA; used by tests and read-backs.

@@ -249,14 +249,14 @@ TEST(Renderer, SixteenBitFormatsComeOutWithinTheirPrecision) {
     struct Case {
         engine::PixelFormat format;
         Rgba straight;
-        int tolerance;  // half a step of the coarsest channel (565: a step, as it dithers),
+        int tolerance;  // a step of the coarsest channel (16-bit formats dither between two),
                         // plus a rounding unit
     };
     const Case cases[] = {
         {engine::PixelFormat::RGBA8888, {201, 99, 37, 255}, 1},
         {engine::PixelFormat::RGB565, {201, 99, 37, 255}, 9},
-        {engine::PixelFormat::RGBA4444, {201, 99, 37, 255}, 9},
-        {engine::PixelFormat::RGBA4444, {201, 99, 37, 136}, 9},
+        {engine::PixelFormat::RGBA4444, {201, 99, 37, 255}, 18},
+        {engine::PixelFormat::RGBA4444, {201, 99, 37, 136}, 18},
     };
     for (const Case& c : cases) {
         auto texture = solidTexture(c.straight, c.format);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -10,8 +11,8 @@ namespace {
 
 using engine::PixelFormat;
 
-// Each column holds one 8-bit value, rising by one per column: the slow ramp of a soft
-// background, which plain rounding to 5 bits turns into bands eight columns wide.
+// Each column holds one 8-bit value, rising by one per column: the slow ramp of soft art, which
+// plain rounding to 16 bits turns into bands several columns wide.
 engine::Image ramp(int width, int height, std::uint8_t start) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
@@ -29,59 +30,74 @@ std::vector<std::uint8_t> roundTrip(const engine::Image& image, PixelFormat form
     return engine::unpackToRgba(engine::packForUpload(image, format));
 }
 
-TEST(TexturePacking, Rgb565DithersARampSoThatEveryColumnKeepsItsAverage) {
-    constexpr int kWidth = 32;
+// The 16-bit formats, with one step of red in 8-bit units.
+struct SixteenBit {
+    PixelFormat format;  // the format packed into
+    int step;            // 255 / (levels of red - 1), rounded up
+};
+constexpr SixteenBit kSixteenBit[] = {{PixelFormat::RGB565, 9}, {PixelFormat::RGBA4444, 17}};
+
+TEST(TexturePacking, SixteenBitFormatsDitherARampSoThatEveryColumnKeepsItsAverage) {
+    constexpr int kWidth = 40;
     constexpr int kHeight = 256;
     const auto image = ramp(kWidth, kHeight, 100);
-    const auto out = roundTrip(image, PixelFormat::RGB565);
-    for (int x = 0; x < kWidth; ++x) {
-        const int source = 100 + x;
-        double sum = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            const int red = out[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-            ASSERT_LE(std::abs(red - source), 9) << "only the two nearest levels, column " << x;
-            sum += red;
+    for (const SixteenBit& f : kSixteenBit) {
+        SCOPED_TRACE(std::string(engine::pixelFormatName(f.format)));
+        const auto out = roundTrip(image, f.format);
+        for (int x = 0; x < kWidth; ++x) {
+            const int source = 100 + x;
+            double sum = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                const int red = out[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+                ASSERT_LE(std::abs(red - source), f.step)
+                    << "only the two nearest levels, column " << x;
+                sum += red;
+            }
+            // Rounding gives every pixel of the column one level, up to half a step off.
+            EXPECT_NEAR(sum / kHeight, source, 2.0) << "column " << x;
         }
-        // Rounding would give every pixel of the column the same level, up to 4 units off.
-        EXPECT_NEAR(sum / kHeight, source, 1.5) << "column " << x;
     }
 }
 
-TEST(TexturePacking, ExactLevelsStayExactAndRgba4444StillRounds) {
-    // 0, 255 and 132 are 5-bit levels (red and blue keep them; green has 6 bits, so only red is
-    // checked). 103 lies halfway between two: it dithers. 4444 rounds everything to the nearest
-    // level.
-    const auto flat = [](std::uint8_t v) {
+TEST(TexturePacking, ExactLevelsStayExactAndOthersMixTheirTwoNeighbours) {
+    const auto flat = [](std::uint8_t v, std::uint8_t alpha) {
         std::vector<std::uint8_t> rgba(8 * 8 * 4, v);
-        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = alpha;
         return engine::Image(8, 8, std::move(rgba), false);
     };
-    for (std::uint8_t level : {std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{132}}) {
-        const auto out = roundTrip(flat(level), PixelFormat::RGB565);
+    // Red is checked: 0, 255 and 132 are 5-bit levels, 0, 255 and 136 are 4-bit ones; 103 lies
+    // about halfway between two levels of either.
+    const struct Case {
+        PixelFormat format;
+        std::uint8_t level;
+    } exact[] = {{PixelFormat::RGB565, 0},     {PixelFormat::RGB565, 255},
+                 {PixelFormat::RGB565, 132},   {PixelFormat::RGBA4444, 0},
+                 {PixelFormat::RGBA4444, 255}, {PixelFormat::RGBA4444, 136}};
+    for (const Case& c : exact) {
+        const auto out = roundTrip(flat(c.level, 255), c.format);
         for (std::size_t i = 0; i < out.size(); i += 4) {
-            ASSERT_EQ(out[i], level) << "an exact 5-bit level is kept at pixel " << i / 4;
+            ASSERT_EQ(out[i], c.level) << engine::pixelFormatName(c.format) << " pixel " << i / 4;
         }
     }
-    const auto dithered = roundTrip(flat(103), PixelFormat::RGB565);
-    bool mixed = false;
-    for (std::size_t i = 4; i < dithered.size(); i += 4) {
-        mixed = mixed || dithered[i] != dithered[0];
+    for (const SixteenBit& f : kSixteenBit) {
+        const auto out = roundTrip(flat(103, 255), f.format);
+        bool mixed = false;
+        for (std::size_t i = 4; i < out.size(); i += 4) mixed = mixed || out[i] != out[0];
+        EXPECT_TRUE(mixed) << engine::pixelFormatName(f.format);
     }
-    EXPECT_TRUE(mixed) << "a value between levels mixes the two";
-
-    const auto rounded = roundTrip(ramp(32, 4, 100), PixelFormat::RGBA4444);
-    for (int x = 0; x < 32; ++x) {
-        const int nearest = (100 + x) * 15 + 127;
-        for (int y = 0; y < 4; ++y) {
-            EXPECT_EQ(rounded[(static_cast<std::size_t>(y) * 32 + x) * 4], nearest / 255 * 17);
-        }
+    // Premultiplied colour never exceeds its alpha, however the two are dithered.
+    const auto translucent = roundTrip(flat(255, 103), PixelFormat::RGBA4444);
+    for (std::size_t i = 0; i < translucent.size(); i += 4) {
+        ASSERT_LE(translucent[i], translucent[i + 3]) << "pixel " << i / 4;
     }
 }
 
 TEST(TexturePacking, PackingIsTheSameEveryTime) {
     const auto image = ramp(40, 40, 30);
-    EXPECT_EQ(engine::packForUpload(image, PixelFormat::RGB565).bytes,
-              engine::packForUpload(image, PixelFormat::RGB565).bytes);
+    for (const SixteenBit& f : kSixteenBit) {
+        EXPECT_EQ(engine::packForUpload(image, f.format).bytes,
+                  engine::packForUpload(image, f.format).bytes);
+    }
 }
 
 }  // namespace
