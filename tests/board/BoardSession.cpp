@@ -161,6 +161,21 @@ void BoardSession::press(const engine::Node* node) {
     step();
 }
 
+void BoardSession::tap(engine::Vec2 at) {
+    down(at);
+    step();
+    up(at);
+    step();
+}
+
+void BoardSession::tap(const engine::Node* node) {
+    if (node == nullptr) {
+        ADD_FAILURE() << "nothing to tap";
+        return;
+    }
+    tap(testsupport::centreOf(node));
+}
+
 MyGame* BoardSession::solveFixtureLevelThree(int progress) {
     MyGame* board = open(1, 3, progress);
     if (board == nullptr) {

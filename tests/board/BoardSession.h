@@ -59,6 +59,10 @@ public:
     void doubleTap(engine::Vec2 at, int gapFrames = 3);
     // A tap in the middle of `node` (a button): down and up in one frame, then one frame.
     void press(const engine::Node* node);
+    // A tap as a finger makes it, at `at` or in the middle of `node`: down, a frame, up, a
+    // frame.
+    void tap(engine::Vec2 at);
+    void tap(const engine::Node* node);
     // Opens normal level 3 of the fixture file (one pull solves it) with `progress`, solves it
     // and steps until its finish box is open and its shield gone, declining a video offer on
     // the way as a player would after reading it.

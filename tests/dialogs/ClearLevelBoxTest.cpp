@@ -15,14 +15,11 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
-#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
 
 namespace {
-
-constexpr int kFinger = 6;
 
 ClearLevelBox* clearedAllDialog(const engine::Node* layer) {
     if (!layer) return nullptr;
@@ -41,15 +38,6 @@ protected:
     void TearDown() override { removeMenuExits(); }
 
     engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
-    void press(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Vec2 at = testsupport::centreOf(node);
-        auto& events = engine::Director::getInstance().getEventDispatcher();
-        events.touchBegan(kFinger, at);
-        session.step();
-        events.touchEnded(kFinger, at);
-        session.step();
-    }
 
     BoardSession session{BoardSession::gameLevels()};
 };
@@ -88,7 +76,7 @@ TEST_P(ClearLevelBoxTest, TheLastLevelLeadsToLevelSelectionAndTheDialogOnce) {
     EXPECT_TRUE(layer->getLevelButton(total)->isEnabled());
 
     session.step(30);
-    press(dialog->getConfirmButton());
+    session.tap(dialog->getConfirmButton());
     session.step(20);
     EXPECT_EQ(clearedAllDialog(layer), nullptr);
     EXPECT_EQ(running()->getName(), "GameLevelLayer");

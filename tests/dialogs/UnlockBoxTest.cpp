@@ -59,15 +59,6 @@ protected:
         return UnlockBox::sharedLayer();
     }
     engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
-    void press(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Vec2 at = testsupport::centreOf(node);
-        auto& events = engine::Director::getInstance().getEventDispatcher();
-        events.touchBegan(kFinger, at);
-        session.step();
-        events.touchEnded(kFinger, at);
-        session.step();
-    }
     // The level's scene still shows.
     bool onBoard() {
         MyGame* game = MyGame::sharedGame();
@@ -109,7 +100,7 @@ TEST_P(UnlockBoxInLevelTest, ClosingLeavesForLevelSelectionWithTheMenuTrack) {
     ASSERT_NE(dialog, nullptr) << session.autoplayer().lastProblem();
     session.step(30);
     const int gold = GameData::getGold();
-    press(dialog->getCloseButton());
+    session.tap(dialog->getCloseButton());
     EXPECT_FALSE(GameData::getInGameUnlock());
     // The level stays 0.3 s, then cross-fades for 0.5 s.
     session.step(14);
@@ -135,7 +126,7 @@ TEST_P(UnlockBoxInLevelTest, PayingUnlocksTheModeAndTheLevelPlaysOn) {
     session.step(30);
     const int gold = GameData::getGold();
     ASSERT_GE(gold, C::kUnlockGold);
-    press(dialog->getUnlockButton());
+    session.tap(dialog->getUnlockButton());
     EXPECT_FALSE(GameData::getInGameUnlock());
     session.step(118);
     EXPECT_EQ(GameData::getGold(), gold);
@@ -207,7 +198,7 @@ TEST_P(UnlockBoxInLevelTest, ShortOfCoinsOnlyClosingIsLeft) {
     session.step(30);
     ASSERT_LT(GameData::getGold(), C::kUnlockGold);
     EXPECT_FALSE(dialog->getUnlockButton()->isEnabled());
-    press(dialog->getUnlockButton());
+    session.tap(dialog->getUnlockButton());
     session.step(150);
     EXPECT_EQ(UnlockBox::sharedLayer(), dialog);
     EXPECT_FALSE(GameData::getIsUnlock(mode));

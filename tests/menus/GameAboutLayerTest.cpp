@@ -45,15 +45,9 @@ protected:
     engine::EventDispatcher& events() {
         return engine::Director::getInstance().getEventDispatcher();
     }
-    void tap(engine::Vec2 at) {
-        events().touchBegan(kFinger, at);
-        session.step();
-        events().touchEnded(kFinger, at);
-        session.step();
-    }
     // Opens the panel with the about button and lets it settle.
     GameAboutLayer* open() {
-        tap(centreOf(start->getAboutButton()));
+        session.tap(start->getAboutButton());
         session.step(50);
         return about();
     }
@@ -88,16 +82,16 @@ TEST_F(GameAboutLayerTest, ATapOnThePanelClicksAndSlidesItAway) {
     ASSERT_NE(layer, nullptr);
     const int before = clicks();
     const engine::Size s = C::getSize();
-    tap({s.width * 0.5f, s.height * 0.45f});
+    session.tap({s.width * 0.5f, s.height * 0.45f});
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_TRUE(layer->isClosing());
     // A second tap while it slides away does nothing.
-    tap({s.width * 0.5f, s.height * 0.45f});
+    session.tap({s.width * 0.5f, s.height * 0.45f});
     EXPECT_EQ(clicks(), before + 1);
     session.step(50);
     EXPECT_EQ(about(), nullptr);
     // The menu is live again.
-    tap(centreOf(start->getRightArrow()));
+    session.tap(start->getRightArrow());
     EXPECT_EQ(start->getCarousel()->getNowPage(), 2);
 }
 
@@ -108,7 +102,7 @@ TEST_F(GameAboutLayerTest, ButtonsDoNotCloseThePanel) {
                                      layer->getFernixaButton(), layer->getSwapplinButton()};
     for (const engine::Node* button : buttons) {
         const int before = clicks();
-        tap(centreOf(button));
+        session.tap(button);
         EXPECT_EQ(clicks(), before + 1);  // the button's own click
         EXPECT_FALSE(layer->isClosing());
     }
@@ -118,7 +112,7 @@ TEST_F(GameAboutLayerTest, ButtonsDoNotCloseThePanel) {
 
 TEST_F(GameAboutLayerTest, FollowOpensTheStudiosPage) {
     GameAboutLayer* layer = open();
-    tap(centreOf(layer->getFollowButton()));
+    session.tap(layer->getFollowButton());
     const std::string expected = "open-url " + std::string(Settings::kStudioPageAddress);
     EXPECT_TRUE(std::find(session.events.begin(), session.events.end(), expected) !=
                 session.events.end());

@@ -63,17 +63,6 @@ protected:
         return GameLevelLayer::sharedLayer();
     }
     engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
-    void tap(engine::Vec2 at) {
-        auto& events = engine::Director::getInstance().getEventDispatcher();
-        events.touchBegan(kFinger, at);
-        session.step();
-        events.touchEnded(kFinger, at);
-        session.step();
-    }
-    void press(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        tap(centreOf(node));
-    }
     // A horizontal swipe across the middle of the screen.
     void swipe(float fromX, float toX) {
         auto& events = engine::Director::getInstance().getEventDispatcher();
@@ -262,7 +251,7 @@ TEST_F(GameLevelLayerTest, EverythingFliesInAndTouchesWaitForIt) {
     EXPECT_LT(layer->getPageView()->getPositionY(), 0);
     // Half-way the level under the finger is not taken: a shield lies over everything.
     session.step(20);
-    press(layer->getLevelButton(3));
+    session.tap(layer->getLevelButton(3));
     EXPECT_EQ(running()->getName(), "GameLevelLayer");
     session.step(40);
     EXPECT_FLOAT_EQ(layer->getPageView()->getPositionY(), 0);
@@ -277,13 +266,13 @@ TEST_F(GameLevelLayerTest, ArrowsTurnPagesAndDoNothingAtTheEnds) {
     GameLevelLayer* layer = show({.mode = 1, .progress = 0, .lastLevel = 1});
     ASSERT_NE(layer, nullptr);
     const std::size_t clicksBefore = session.sound().only("play").size();
-    press(layer->getLeftArrow());
+    session.tap(layer->getLeftArrow());
     session.step(40);
     EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), 0);
     // The hidden arrow clicks silently.
     EXPECT_EQ(session.sound().only("play").size(), clicksBefore);
 
-    press(layer->getRightArrow());
+    session.tap(layer->getRightArrow());
     session.step(40);
     EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), 1);
     EXPECT_FLOAT_EQ(layer->getPageView()->getScrollOffset(), -C::getSize().width);
@@ -294,7 +283,7 @@ TEST_F(GameLevelLayerTest, ArrowsTurnPagesAndDoNothingAtTheEnds) {
     EXPECT_EQ(layer->getLeftArrow()->getOpacity(), 255);
 
     for (int i = 0; i < 8; ++i) {
-        press(layer->getRightArrow());
+        session.tap(layer->getRightArrow());
         session.step(40);
     }
     EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), 6);
@@ -336,7 +325,7 @@ TEST_F(GameLevelLayerTest, APlayableLevelOpensTheBoardOnItThroughACrossFade) {
     GameLevelLayer* layer = show({.mode = 1, .progress = 20, .lastLevel = 20});
     ASSERT_NE(layer, nullptr);
     // Level 17 on the second page: its number is the page's base plus its place.
-    press(layer->getLevelButton(17));
+    session.tap(layer->getLevelButton(17));
     EXPECT_EQ(GameData::getLevel(), 17);
     EXPECT_TRUE(engine::Director::getInstance().isSceneTransitionRunning());
     session.step(35);
@@ -352,12 +341,12 @@ TEST_F(GameLevelLayerTest, APlayableLevelOpensTheBoardOnItThroughACrossFade) {
 TEST_F(GameLevelLayerTest, AButtonTouchedWhileThePageSlidesOpensItsOwnLevel) {
     GameLevelLayer* layer = show({.mode = 1, .progress = 8, .lastLevel = 1});
     ASSERT_NE(layer, nullptr);
-    press(layer->getRightArrow());
+    session.tap(layer->getRightArrow());
     session.step(3);
     const ScaleButton* three = layer->getLevelButton(3);
     ASSERT_EQ(layer->getPageView()->getCurrentPageIndex(), 1);
     ASSERT_GT(centreOf(three).x, 0);  // still on screen
-    press(three);
+    session.tap(three);
     session.step(35);
     EXPECT_EQ(running()->getName(), "MyGame");
     EXPECT_EQ(GameData::getLevel(), 3);
@@ -368,7 +357,7 @@ TEST_F(GameLevelLayerTest, AButtonTouchedWhileThePageSlidesOpensItsOwnLevel) {
 TEST_F(GameLevelLayerTest, ADisabledLevelTakesNoTouch) {
     GameLevelLayer* layer = show({.mode = 1, .progress = 20, .lastLevel = 20});
     ASSERT_NE(layer, nullptr);
-    press(layer->getLevelButton(22));
+    session.tap(layer->getLevelButton(22));
     session.step(40);
     EXPECT_EQ(running()->getName(), "GameLevelLayer");
     EXPECT_EQ(GameData::getLevel(), 1);
@@ -377,7 +366,7 @@ TEST_F(GameLevelLayerTest, ADisabledLevelTakesNoTouch) {
 TEST_F(GameLevelLayerTest, TheFreeLevelOfALockedModeStillOpens) {
     GameLevelLayer* layer = show({.mode = 2, .progress = 21, .lastLevel = 21});
     ASSERT_NE(layer, nullptr);
-    press(layer->getLevelButton(20));
+    session.tap(layer->getLevelButton(20));
     EXPECT_EQ(UnlockBox::sharedLayer(), nullptr);
     session.step(35);
     EXPECT_EQ(running()->getName(), "MyGame");
@@ -387,7 +376,7 @@ TEST_F(GameLevelLayerTest, TheFreeLevelOfALockedModeStillOpens) {
 TEST_F(GameLevelLayerTest, TheLockedLevelOpensTheUnlockDialogWithoutTheBalance) {
     GameLevelLayer* layer = show({.mode = 2, .progress = 21, .lastLevel = 21, .gold = 700});
     ASSERT_NE(layer, nullptr);
-    press(layer->getLevelButton(21));
+    session.tap(layer->getLevelButton(21));
     UnlockBox* dialog = UnlockBox::sharedLayer();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getParent(), layer);
@@ -400,7 +389,7 @@ TEST_F(GameLevelLayerTest, TheLockedLevelOpensTheUnlockDialogWithoutTheBalance) 
     EXPECT_EQ(GameData::getLevel(), 1);
 
     // Closing in level selection only closes the dialog.
-    press(dialog->getCloseButton());
+    session.tap(dialog->getCloseButton());
     session.step(30);
     EXPECT_EQ(UnlockBox::sharedLayer(), nullptr);
     EXPECT_EQ(running()->getName(), "GameLevelLayer");
@@ -413,11 +402,11 @@ TEST_F(GameLevelLayerTest, UnlockingWithCoinsPaysRelabelsAndOpensTheModeOnly) {
     ASSERT_NE(layer, nullptr);
     // A flag a level left set does not make this the level's dialog.
     GameData::setInGameUnlock(true);
-    press(layer->getLevelButton(21));
+    session.tap(layer->getLevelButton(21));
     UnlockBox* dialog = UnlockBox::sharedLayer();
     ASSERT_NE(dialog, nullptr);
     session.step(30);
-    press(dialog->getUnlockButton());
+    session.tap(dialog->getUnlockButton());
     EXPECT_EQ(session.sound().only("play").back().file, AssetCatalog::kSoundUnlock);
     // Nothing is paid until the lock has sprung open and the dialog has gone (2.04 s).
     session.step(118);
@@ -436,7 +425,7 @@ TEST_F(GameLevelLayerTest, UnlockingWithCoinsPaysRelabelsAndOpensTheModeOnly) {
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
 
     // Now it opens the board.
-    press(button);
+    session.tap(button);
     session.step(35);
     EXPECT_EQ(running()->getName(), "MyGame");
     EXPECT_EQ(MyGame::sharedGame()->getLevel(), 21);
@@ -445,13 +434,13 @@ TEST_F(GameLevelLayerTest, UnlockingWithCoinsPaysRelabelsAndOpensTheModeOnly) {
 TEST_F(GameLevelLayerTest, ShortOfCoinsTheUnlockButtonIsDisabled) {
     GameLevelLayer* layer = show({.mode = 3, .progress = 21, .lastLevel = 21, .gold = 499});
     ASSERT_NE(layer, nullptr);
-    press(layer->getLevelButton(21));
+    session.tap(layer->getLevelButton(21));
     UnlockBox* dialog = UnlockBox::sharedLayer();
     ASSERT_NE(dialog, nullptr);
     session.step(30);
     EXPECT_FALSE(dialog->getUnlockButton()->isEnabled());
     EXPECT_TRUE(dialog->getUnlockButton()->getRendererDisabled()->isVisible());
-    press(dialog->getUnlockButton());
+    session.tap(dialog->getUnlockButton());
     session.step(150);
     EXPECT_EQ(GameData::getGold(), 499);
     EXPECT_FALSE(GameData::getIsUnlock(3));
@@ -462,10 +451,10 @@ TEST_F(GameLevelLayerTest, ShortOfCoinsTheUnlockButtonIsDisabled) {
 TEST_F(GameLevelLayerTest, TheModeButtonFliesOutAndGoesBackToTheStart) {
     GameLevelLayer* layer = show({.mode = 1, .progress = 5, .lastLevel = 5});
     ASSERT_NE(layer, nullptr);
-    press(layer->getModeButton());
+    session.tap(layer->getModeButton());
     EXPECT_EQ(running()->getName(), "GameLevelLayer");
     // Nothing can be touched once it has been pressed.
-    press(layer->getLevelButton(2));
+    session.tap(layer->getLevelButton(2));
     EXPECT_EQ(GameData::getLevel(), 1);
     session.step(10);
     EXPECT_EQ(running()->getName(), "GameStartLayer");
@@ -484,7 +473,7 @@ TEST_F(GameLevelLayerTest, TheClearedAllDialogComesOnceASecondAfterArriving) {
     EXPECT_EQ(dialog->getLocalZOrder(), 4);
     session.step(30);
     EXPECT_FLOAT_EQ(dialog->getBox()->getScale(), 1.0f);
-    press(dialog->getConfirmButton());
+    session.tap(dialog->getConfirmButton());
     session.step(25);
     for (const auto& child : layer->getChildren())
         EXPECT_EQ(dynamic_cast<ClearLevelBox*>(child.get()), nullptr);

@@ -21,13 +21,10 @@
 #include "menus/GameStartLayer.h"
 #include "menus/MyPage.h"
 #include "state/GameData.h"
-#include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
 #include "widgets/MyButton.h"
 
 namespace {
-
-using testsupport::centreOf;
 
 constexpr int kFinger = 5;
 
@@ -61,16 +58,6 @@ protected:
     }
     engine::EventDispatcher& events() {
         return engine::Director::getInstance().getEventDispatcher();
-    }
-    void tap(engine::Vec2 at) {
-        events().touchBegan(kFinger, at);
-        session.step();
-        events().touchEnded(kFinger, at);
-        session.step();
-    }
-    void press(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        tap(centreOf(node));
     }
     // A horizontal drag of `dx` starting at `from`, in eight moves.
     void drag(engine::Vec2 from, float dx) {
@@ -150,7 +137,7 @@ TEST_F(GameStartLayerTest, PartsFlyInFromBelowUnderAShield) {
     EXPECT_LT(layer->getCarousel()->getPositionY(), 0);
     // A tap on the start button while everything flies in does nothing.
     session.step(20);
-    tap({s.width * 0.5f, s.height * 0.12f});
+    session.tap({s.width * 0.5f, s.height * 0.12f});
     session.step(60);
     EXPECT_EQ(running()->getName(), "GameStartLayer");
     EXPECT_NEAR(layer->getStartButton()->getPositionY(), s.height * 0.12f, 0.5f);
@@ -216,7 +203,7 @@ TEST_P(GameStartLayerArrows, QuickPressesRunOneFadeAndThenCatchUp) {
     const ArrowCase c = GetParam();
     GameStartLayer* layer = show({});
     for (const int press : c.presses)
-        this->press(press < 0 ? static_cast<engine::Node*>(layer->getLeftArrow())
+        session.tap(press < 0 ? static_cast<engine::Node*>(layer->getLeftArrow())
                               : layer->getRightArrow());
     // The first fade is still running: its incoming picture is the first mode chosen.
     EXPECT_FALSE(layer->isBlurIdle());
@@ -239,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, GameStartLayerArrows,
 
 TEST_F(GameStartLayerTest, StartButtonSavesTheModeAndOpensLevelSelectionOnce) {
     GameStartLayer* layer = show({.mode = 1, .progress = {5, 0, 1}});
-    press(layer->getRightArrow());
+    session.tap(layer->getRightArrow());
     session.step(40);
-    press(layer->getStartButton());
+    session.tap(layer->getStartButton());
     EXPECT_EQ(GameData::getMode(), 2);
     // A cleared mode opens on its last level.
     EXPECT_EQ(GameData::getLastLevel(), C::kCopyLevelTot);
@@ -258,7 +245,7 @@ TEST_F(GameStartLayerTest, StartButtonSavesTheModeAndOpensLevelSelectionOnce) {
 TEST_F(GameStartLayerTest, TappingTheMiddlePageClicksAndLeavesLikeTheStartButton) {
     show({.mode = 3, .progress = {5, 1, 12}});
     const int before = clicks();
-    tap(carouselPoint());
+    session.tap(carouselPoint());
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_EQ(GameData::getMode(), 3);
     EXPECT_EQ(GameData::getLastLevel(), 12);
@@ -277,7 +264,7 @@ TEST_F(GameStartLayerTest, AShortWobbleStillCountsAsATapButALongerOneDoesNot) {
 
 TEST_F(GameStartLayerTest, AboutButtonOpensThePanelOverTheMenu) {
     GameStartLayer* layer = show({});
-    press(layer->getAboutButton());
+    session.tap(layer->getAboutButton());
     bool open = false;
     for (const auto& child : layer->getChildren())
         open |= dynamic_cast<GameAboutLayer*>(child.get()) != nullptr;
@@ -313,12 +300,12 @@ TEST_F(GameStartLayerTest, HintBlocksLeavingUntilASwipeEndsItForGood) {
     GameStartLayer* layer = show({.progress = {30, 1, 1}}, 130);
     ASSERT_TRUE(layer->isHintShowing());
     // Neither the start button nor a tap on the middle page leads anywhere now.
-    press(layer->getStartButton());
-    tap(carouselPoint());
+    session.tap(layer->getStartButton());
+    session.tap(carouselPoint());
     session.step(60);
     EXPECT_EQ(running()->getName(), "GameStartLayer");
     // The arrows change the mode but leave the hint up.
-    press(layer->getRightArrow());
+    session.tap(layer->getRightArrow());
     EXPECT_TRUE(layer->isHintShowing());
     session.step(40);
     drag(carouselPoint(), -400);
@@ -331,7 +318,7 @@ TEST_F(GameStartLayerTest, HintBlocksLeavingUntilASwipeEndsItForGood) {
     GameData::initData();
     layer = show({.progress = {30, 1, 1}, .modeHelpSeen = GameData::getHaveModeHelp()}, 130);
     EXPECT_FALSE(layer->isHintShowing());
-    press(layer->getStartButton());
+    session.tap(layer->getStartButton());
     EXPECT_GE(untilLevelSelection(), 0);
 }
 

@@ -17,7 +17,6 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
-#include "support/NodeCentre.h"
 #include "widgets/ScaleButton.h"
 
 namespace fs = std::filesystem;
@@ -51,14 +50,6 @@ protected:
         session.step(70);
         return GameLevelLayer::sharedLayer();
     }
-    void press(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Vec2 at = testsupport::centreOf(node);
-        auto& events = engine::Director::getInstance().getEventDispatcher();
-        events.touchBegan(5, at);
-        events.touchEnded(5, at);
-        session.step();
-    }
     // Draws one more frame and writes it; checks the frame is not blank.
     void shoot(const std::string& name) {
         session.step();
@@ -90,7 +81,7 @@ TEST_F(LevelSelectionScreenshotTest, FlyingInAndTurningAPage) {
     shoot("levels_flying_in");
     GameLevelLayer* layer = show(1, 30, 30, 100);
     ASSERT_NE(layer, nullptr);
-    press(layer->getRightArrow());
+    session.press(layer->getRightArrow());
     session.step(10);
     shoot("levels_turning_page");
 }
@@ -98,10 +89,10 @@ TEST_F(LevelSelectionScreenshotTest, FlyingInAndTurningAPage) {
 TEST_F(LevelSelectionScreenshotTest, UnlockDialogOpenAndSpringingOpen) {
     GameLevelLayer* layer = show(2, 21, 21, 620);
     ASSERT_NE(layer, nullptr);
-    press(layer->getLevelButton(21));
+    session.press(layer->getLevelButton(21));
     session.step(30);
     shoot("unlock_box");
-    press(UnlockBox::sharedLayer()->getUnlockButton());
+    session.press(UnlockBox::sharedLayer()->getUnlockButton());
     session.step(72);
     shoot("unlock_box_open_lock");
     session.step(140);
@@ -111,7 +102,7 @@ TEST_F(LevelSelectionScreenshotTest, UnlockDialogOpenAndSpringingOpen) {
 TEST_F(LevelSelectionScreenshotTest, UnlockDialogShortOfCoins) {
     GameLevelLayer* layer = show(3, 21, 21, 120);
     ASSERT_NE(layer, nullptr);
-    press(layer->getLevelButton(21));
+    session.press(layer->getLevelButton(21));
     session.step(30);
     shoot("unlock_box_short_of_coins");
 }

@@ -15,13 +15,10 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
-#include "support/NodeCentre.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
 
 namespace {
-
-constexpr int kFinger = 8;
 
 class MenuExitsTest : public ::testing::Test {
 protected:
@@ -29,15 +26,6 @@ protected:
     void TearDown() override { removeMenuExits(); }
 
     engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
-    void press(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Vec2 at = testsupport::centreOf(node);
-        auto& events = engine::Director::getInstance().getEventDispatcher();
-        events.touchBegan(kFinger, at);
-        session.step();
-        events.touchEnded(kFinger, at);
-        session.step();
-    }
     bool logged(const std::string& line) const {
         for (const std::string& event : session.events)
             if (event == line) return true;
@@ -65,10 +53,10 @@ TEST_F(MenuExitsTest, QuittingALevelOpensLevelSelectionOnItsPage) {
     installMenuExits();
     ASSERT_NE(session.open(1, 30, 31), nullptr);
     ASSERT_TRUE(session.settle());
-    press(GamingLayer::sharedLayer()->getSetButton());
+    session.tap(GamingLayer::sharedLayer()->getSetButton());
     session.step(30);
     ASSERT_NE(GameSetLayer::sharedLayer(), nullptr);
-    press(GameSetLayer::sharedLayer()->getQuitButton());
+    session.tap(GameSetLayer::sharedLayer()->getQuitButton());
     session.step();
     ASSERT_EQ(running()->getName(), "GameLevelLayer");
     GameLevelLayer* layer = GameLevelLayer::sharedLayer();
@@ -92,7 +80,7 @@ TEST_F(MenuExitsTest, AcceptingTheModeHelpBoxGoesToTheStartScene) {
         if (auto* button = dynamic_cast<MyButton*>(child.get()); button && button != no)
             yes = button;
     }
-    press(yes);
+    session.tap(yes);
     // The box closes, then the level cross-fades into the start scene.
     session.step(80);
     EXPECT_EQ(running()->getName(), "GameStartLayer");
@@ -101,9 +89,9 @@ TEST_F(MenuExitsTest, AcceptingTheModeHelpBoxGoesToTheStartScene) {
 TEST_F(MenuExitsTest, WithoutTheHooksTheLevelOnlyLogsWhereItWouldGo) {
     ASSERT_NE(session.open(1, 30, 31), nullptr);
     ASSERT_TRUE(session.settle());
-    press(GamingLayer::sharedLayer()->getSetButton());
+    session.tap(GamingLayer::sharedLayer()->getSetButton());
     session.step(30);
-    press(GameSetLayer::sharedLayer()->getQuitButton());
+    session.tap(GameSetLayer::sharedLayer()->getQuitButton());
     session.step(5);
     EXPECT_TRUE(logged("leave GameLevelLayer"));
     EXPECT_NE(running()->getName(), "GameLevelLayer");
