@@ -1,6 +1,6 @@
 // The loader thread's cost of turning a decoded image into upload bytes, for the launch's
 // largest images: a 1536 x 2048 background in RGB 565 and a 2048 x 2048 sheet in RGBA 4444,
-// both soft art (a gradient under a little grain), so most pixels take the dithered path.
+// both soft art (a gradient under a little grain), and, for comparison, that sheet in 8888.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -37,13 +37,12 @@ int ditherThreshold(int x, int y) {
     return static_cast<int>(h >> 28);
 }
 
-// An n-bit value of an 8-bit channel. Without a threshold (-1) the nearest one; with a threshold
-// 0..15 the lower or upper neighbour, by how far the value lies between them, so that a gradient
-// becomes a fine pattern instead of bands. A value that is exactly one of the format's levels
-// stays that level either way.
+// An n-bit value of an 8-bit channel, dithered by a threshold 0..15: the lower or upper
+// neighbour, by how far the value lies between them, so that a gradient becomes a fine pattern
+// instead of bands. A value that is exactly one of the format's levels stays that level.
 std::uint16_t quantiseAt(std::uint8_t value, int maxValue, int threshold) {
     const std::uint16_t nearest = quantise(value, maxValue);
-    if (threshold < 0 || expand(nearest, maxValue) == value) {
+    if (expand(nearest, maxValue) == value) {
         return nearest;
     }
     const int scaled = value * maxValue;
@@ -52,17 +51,16 @@ std::uint16_t quantiseAt(std::uint8_t value, int maxValue, int threshold) {
     return static_cast<std::uint16_t>(lower + (rest * 32 > (2 * threshold + 1) * 255 ? 1 : 0));
 }
 
-// quantiseAt for every value and threshold of one channel width, looked up per pixel (the
-// arithmetic per channel would cost the loader thread several times the plain rounding).
-// Row 0 is the plain rounding, row 1 + t threshold t.
+// quantiseAt for every threshold (row) and value of one channel width, looked up per pixel:
+// the arithmetic per channel would cost the loader thread several times the plain rounding.
 template <int MaxValue>
-const std::array<std::array<std::uint8_t, 256>, 17>& quantiseTable() {
+const std::array<std::array<std::uint8_t, 256>, 16>& quantiseTable() {
     static const auto table = [] {
-        std::array<std::array<std::uint8_t, 256>, 17> t{};
-        for (int row = 0; row < 17; ++row) {
+        std::array<std::array<std::uint8_t, 256>, 16> t{};
+        for (int threshold = 0; threshold < 16; ++threshold) {
             for (int v = 0; v < 256; ++v) {
-                t[row][v] = static_cast<std::uint8_t>(
-                    quantiseAt(static_cast<std::uint8_t>(v), MaxValue, row - 1));
+                t[threshold][v] = static_cast<std::uint8_t>(
+                    quantiseAt(static_cast<std::uint8_t>(v), MaxValue, threshold));
             }
         }
         return t;
@@ -163,7 +161,7 @@ TexturePixels packForUpload(const Image& image, PixelFormat format) {
             // a pixel keeps its hue, and keeps premultiplied colour within its alpha. (Dithering
             // only gradients and rounding flat parts drew faint rings along the borders between
             // the two; an ordered pattern showed a lattice or stripes once drawn scaled down.)
-            const std::size_t row = 1 + static_cast<std::size_t>(ditherThreshold(x, y));
+            const auto row = static_cast<std::size_t>(ditherThreshold(x, y));
             std::uint16_t packed = 0;
             if (format == PixelFormat::RGB565) {
                 packed = static_cast<std::uint16_t>((levels5[row][r] << 11) |
