@@ -115,7 +115,7 @@ void DesktopMethodBridge::clear() {
 
 bool DesktopMethodBridge::invokeVoid(std::string_view classPath, std::string_view method,
                                      std::string_view signature, std::span<const Argument> args) {
-    const auto it = voidHandlers_.find(std::make_tuple(classPath, method, signature));
+    const auto it = voidHandlers_.find(KeyView{classPath, method, signature});
     if (it == voidHandlers_.end()) {
         logWarning("host method " + describe(classPath, method, signature) + " is unknown");
         return false;
@@ -130,7 +130,7 @@ std::optional<bool> DesktopMethodBridge::invokeBool(std::string_view classPath,
                                                     std::string_view method,
                                                     std::string_view signature,
                                                     std::span<const Argument> args) {
-    const auto it = boolHandlers_.find(std::make_tuple(classPath, method, signature));
+    const auto it = boolHandlers_.find(KeyView{classPath, method, signature});
     if (it == boolHandlers_.end()) {
         logWarning("host method " + describe(classPath, method, signature) + " is unknown");
         return std::nullopt;

@@ -77,9 +77,25 @@ public:
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;
+    using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
 
-    std::map<Key, VoidHandler, std::less<>> voidHandlers_;  // methods with no result
-    std::map<Key, BoolHandler, std::less<>> boolHandlers_;  // methods answering a boolean
+    // Orders owned keys and looked-up views alike, so a call finds its handler without
+    // building three strings. Comparing a tuple of strings with a tuple of views directly is
+    // not portable: libstdc++ accepts it with GCC only.
+    struct KeyLess {
+        using is_transparent = void;
+        static KeyView view(const Key& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        }
+        static KeyView view(const KeyView& key) { return key; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return view(a) < view(b);
+        }
+    };
+
+    std::map<Key, VoidHandler, KeyLess> voidHandlers_;  // methods with no result
+    std::map<Key, BoolHandler, KeyLess> boolHandlers_;  // methods answering a boolean
 };
 
 }  // namespace engine
