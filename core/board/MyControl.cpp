@@ -37,6 +37,7 @@ bool MyControl::init(float hold, float doubleTap) {
 
 bool MyControl::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchDown = true;
+    gestureTouchId = touch->getId();
     touchLocation = touch->getLocation();
     if (GameData::getMode() == 3) {
         if (waitSecondTap) unscheduleAllCallbacks();
@@ -58,12 +59,17 @@ void MyControl::checkState() {
 }
 
 void MyControl::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (touch->getId() != gestureTouchId) return;
     touchLocation = touch->getLocation();
     if (!isLineTouched) return;
     if (MyGame* game = MyGame::sharedGame()) game->onGameTouchMoved(touch->getLocation());
 }
 
 void MyControl::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    // The lift of a gesture that was already finished (the return from the background) or
+    // dropped (an undo) is no tap and no release.
+    if (touch->getId() != gestureTouchId) return;
+    gestureTouchId = -1;
     touchDown = false;
     touchLocation = touch->getLocation();
     if (isBoardTouch) {
@@ -100,6 +106,7 @@ void MyControl::checkNextTime() {
 void MyControl::myOnTouchEnded() {
     if (!touchDown) return;
     touchDown = false;
+    gestureTouchId = -1;
     if (!isBoardTouch) {
         endTap();
         return;
@@ -109,4 +116,11 @@ void MyControl::myOnTouchEnded() {
         isLineTouched = false;
         if (MyGame* game = MyGame::sharedGame()) game->onGameTouchEnded(touchLocation);
     }
+}
+
+void MyControl::cancelGesture() {
+    if (!touchDown) return;
+    unscheduleAllCallbacks();
+    touchDown = isBoardTouch = isLineTouched = waitSecondTap = false;
+    gestureTouchId = -1;
 }

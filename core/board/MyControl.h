@@ -24,6 +24,9 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // Finishes a pending gesture as if the finger were lifted.
     void myOnTouchEnded();
+    // Drops the gesture in progress without finishing it: the board has ended the grab itself
+    // (an undo, a restart). The finger's further moves and its lift then do nothing.
+    void cancelGesture();
 
     bool isTouchDown() const { return touchDown; }
     bool isWaitingSecondTap() const { return waitSecondTap; }
@@ -37,6 +40,7 @@ private:
 
     engine::Vec2 touchLocation;  // the current finger's last location
     bool touchDown = false;      // a finger is down
+    int gestureTouchId = -1;     // the finger of the gesture in progress, -1 once it is over
     engine::Vec2 touchStart;     // where the finger went down (double mode)
     bool isBoardTouch = false;   // the finger was handed to the board as a drag
     bool waitSecondTap = false;  // one tap made, a second may follow

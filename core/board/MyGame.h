@@ -191,6 +191,9 @@ private:
     void destroyTouchBody();
     void removeWrongFlags();
     void removeDragLines();
+    // Ends a grab that an undo or a restart cuts short: the rings go as for a refused pull and
+    // the touch layer forgets the finger, whose lift then pulls nothing.
+    void endGrab();
     void addShield(engine::Node* parent, float life, int z);
     engine::Sprite* addTouchMarker(const std::string& frame, engine::Vec2 at, int z);
     void drawBand();

@@ -6,6 +6,7 @@
 #include "app/AssetCatalog.h"
 #include "core/BoardPoints.h"
 #include "core/board/GameFunction.h"
+#include "core/board/MyControl.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "engine/Random.h"
@@ -40,6 +41,7 @@ void MyGame::makeGameBack(std::vector<OneStep>& h) {
     const int c2 = h.back().moveNum2;
     const int p = h.back().movePoint;
     --stepCount;
+    endGrab();
 
     if (isShowTips) {
         const bool second = activeSet == 2;
@@ -104,6 +106,16 @@ void MyGame::makeGameBack(std::vector<OneStep>& h) {
     GameBackAction(c1, c2, p, restored);
 }
 
+void MyGame::endGrab() {
+    if (touchLineIndex >= 0 && touchLineIndex < static_cast<int>(lineSprites.size())) {
+        leaveLineAction(lineSprites[touchLineIndex], false);
+        if (mode == 2 && touchLineIndex < static_cast<int>(lineSprites2.size()))
+            leaveLineAction(lineSprites2[touchLineIndex], false);
+    }
+    touchLineIndex = touchPointIndex = flagPointIndex = -1;
+    if (control) control->cancelGesture();
+}
+
 void MyGame::GameBackAction(int c1, int c2, int p, int k) {
     createPhysicalLine(pointPosition(c1), pointPosition(c2));
     lastTouchLineIndex = k;
@@ -134,6 +146,7 @@ void MyGame::GameBackAction(int c1, int c2, int p, int k) {
 }
 
 void MyGame::GameRestart() {
+    endGrab();
     if (isTipWaiting) {
         isTipWaiting = false;
         stopActionByTag(kTipRedisplayTag);

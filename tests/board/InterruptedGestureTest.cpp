@@ -1,0 +1,114 @@
+// Gestures that something else ends before the finger is lifted: an undo or a restart tapped
+// with a second finger during a drag, and the return from the background during a drag. The
+// finger's real lift afterwards belongs to a finished gesture and does nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "BoardSession.h"
+#include "core/board/MyControl.h"
+#include "core/board/MyGame.h"
+#include "engine/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "ingame/GamingLayer.h"
+#include "support/NodeCentre.h"
+#include "widgets/MyButton.h"
+
+namespace {
+
+constexpr int kSecondFinger = 4;
+
+int moveEvents(const BoardSession& session) {
+    return static_cast<int>(
+        std::count_if(session.events.begin(), session.events.end(),
+                      [](const std::string& e) { return e.starts_with("move "); }));
+}
+
+// A tap of a second finger on `button` while the first stays down.
+void tapWithSecondFinger(BoardSession& session, const engine::Node* button) {
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    const engine::Vec2 at = testsupport::centreOf(button);
+    events.touchBegan(kSecondFinger, at);
+    session.step();
+    events.touchEnded(kSecondFinger, at);
+    session.step();
+}
+
+TEST(InterruptedGestureTest, UndoOrRestartDuringADragEndsTheGrabAndTheLiftPullsNothing) {
+    struct Case {
+        const char* what;
+        MyButton* (GamingLayer::*button)() const;
+    };
+    for (const Case& c : {Case{"undo", &GamingLayer::getBackButton},
+                          Case{"restart", &GamingLayer::getRetryButton}}) {
+        SCOPED_TRACE(c.what);
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        MyGame* game = session.open(1, 8, 8);  // one line (0, 2)
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(session.settle());
+        session.drag(session.lineIndex(0, 2), 12);
+        ASSERT_EQ(game->getNowLines().size(), 2u);
+        ASSERT_TRUE(session.settle());
+
+        // Grab the first line and rest on point 10, a pull the line (0, 2) could make too.
+        const engine::Vec2 from = session.screenOfLineMiddle(0);
+        const engine::Vec2 to = session.screenOfPoint(10);
+        session.down(from);
+        session.step();
+        for (int i = 1; i <= 6; ++i) {
+            session.move(from + (to - from) * (static_cast<float>(i) / 6.0f));
+            session.step();
+        }
+        session.step(60);
+        ASSERT_EQ(game->getTouchPointIndex(), 10);
+        const int movesBefore = moveEvents(session);
+
+        tapWithSecondFinger(session, (game->getGamingLayer()->*c.button)());
+        EXPECT_EQ(game->getTouchLineIndex(), -1);
+        EXPECT_EQ(game->getTouchMarker(), nullptr);
+        EXPECT_FALSE(game->getControl()->isBoardTouching());
+
+        session.move(to);
+        session.step();
+        session.up(to);
+        session.step(60);
+        EXPECT_EQ(moveEvents(session), movesBefore);
+        EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
+        EXPECT_TRUE(session.settle());
+        EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
+    }
+}
+
+TEST(InterruptedGestureTest, TheLiftAfterAForegroundReturnIsNoTapInDoubleMode) {
+    BoardSession session;
+    ASSERT_TRUE(session.ok()) << session.error();
+    MyGame* game = session.open(3, 2, 2);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.settle());
+    const engine::Vec2 line = session.screenOfLineMiddle(0);
+    session.down(line);
+    session.step(8);
+    ASSERT_TRUE(game->getIsTouching());
+
+    // Back from the background: the drag is finished there and then.
+    game->checkOnTouchEnded();
+    session.step();
+    EXPECT_FALSE(game->getControl()->isBoardTouching());
+
+    // The finger's real lift, then one quick tap: no double tap.
+    session.up(line);
+    session.step(3);
+    EXPECT_FALSE(game->getControl()->isWaitingSecondTap());
+    session.tap(session.screenOfPoint(12));
+    session.step(20);
+    EXPECT_EQ(game->getActiveSet(), 1);
+    EXPECT_EQ(game->getTouchStats().switches, 0);
+
+    // A real double tap still switches.
+    session.doubleTap(session.screenOfPoint(12));
+    EXPECT_EQ(game->getActiveSet(), 2);
+}
+
+}  // namespace
