@@ -88,8 +88,8 @@ engine::ClippingNode* HintArrow::make(engine::Node* parent, engine::Vec2 a, engi
     return parent->addChild(std::move(clip), kZOrder);
 }
 
-engine::Label* DoubleTapCue::make(engine::Node* board, engine::Vec2 at, bool overDimming) {
-    if (!board) return nullptr;
+engine::Label* DoubleTapCue::make(engine::Node* parent, engine::Vec2 at, bool overDimming) {
+    if (!parent) return nullptr;
     auto label = engine::Label::createWithTTF(C::getStringFromDictionary("double_tap"),
                                               AssetCatalog::kFont, 80);
     if (!label) return nullptr;
@@ -97,7 +97,7 @@ engine::Label* DoubleTapCue::make(engine::Node* board, engine::Vec2 at, bool ove
         overDimming ? engine::Color4B{255, 255, 255, 255} : engine::Color4B{0, 0, 0, 255};
     label->setTextColor(ink);
     label->enableOutline(ink, 1);
-    label->setPosition(board->convertToNodeSpace(at));
+    label->setPosition(parent->convertToNodeSpace(at));
     label->setScale(0.0f);
     label->setOpacity(0);
     auto pulse = [] {
@@ -108,5 +108,5 @@ engine::Label* DoubleTapCue::make(engine::Node* board, engine::Vec2 at, bool ove
     };
     label->runAction(engine::RepeatForever::create(
         engine::Sequence::create(pulse(), pulse(), engine::DelayTime::create(0.9f))));
-    return board->addChild(std::move(label), kZOrder);
+    return parent->addChild(std::move(label), overDimming ? kZOrder : kCardZOrder);
 }

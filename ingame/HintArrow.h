@@ -31,10 +31,14 @@ public:
 // resting, for ever.
 class DoubleTapCue {
 public:
-    // Z-order of the cue on the board layer.
+    // Z-order of a tutorial's cue on the board layer, over the tutorial's dimming.
     static constexpr int kZOrder = 8;
+    // Z-order of a hint's cue on the card, with the hint arrow: inside the HUD, so the HUD's
+    // overlays draw over it.
+    static constexpr int kCardZOrder = HintArrow::kZOrder;
 
-    // Adds the cue to `board` centred on the world position `at`; white text during a tutorial
-    // (over the dimming), black otherwise. Null when the font is missing.
-    static engine::Label* make(engine::Node* board, engine::Vec2 at, bool overDimming);
+    // Adds the cue to `parent` centred on the world position `at`: a tutorial's white text over
+    // the dimming (on the board layer), else a hint's black text (on the card). Null when the
+    // font is missing.
+    static engine::Label* make(engine::Node* parent, engine::Vec2 at, bool overDimming);
 };

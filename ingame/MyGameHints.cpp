@@ -102,7 +102,11 @@ void MyGame::makeTip(engine::Node* parent, engine::Vec2 a, engine::Vec2 b, float
 
 void MyGame::makeChangeTip() {
     const engine::Vec2 between = (pointPosition(2) + pointPosition(7)) * 0.5f;
-    tipHand = DoubleTapCue::make(this, gameBox->convertToWorldSpace(between), helpStep >= 1);
+    // A tutorial's cue stands over its dimming on the board layer; a hint's stays on the card,
+    // under the HUD's overlays like the hint arrow.
+    const bool tutorial = helpStep >= 1;
+    tipHand = DoubleTapCue::make(tutorial ? static_cast<engine::Node*>(this) : gameBox,
+                                 gameBox->convertToWorldSpace(between), tutorial);
 }
 
 void MyGame::makeTutorials(int tutorialMode, int step) {

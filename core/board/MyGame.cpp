@@ -132,7 +132,9 @@ void MyGame::GameInit() {
     tipIndex = tipIndex2 = stepCount = offTipCount = offTipCount2 = 0;
     dragLine1 = dragLine2 = dragLine1b = dragLine2b = nullptr;
     lightClip = nullptr;
-    tipArrow = tipHand = textTip = nullptr;
+    // An arrow or cue still on screen goes with the level it belonged to.
+    removeTip();
+    textTip = nullptr;
     hand = nullptr;
 
     pointSprites.clear();

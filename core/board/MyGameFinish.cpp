@@ -14,6 +14,12 @@
 #include "ingame/LevelExits.h"
 #include "state/GameData.h"
 
+namespace {
+
+constexpr int kTipRedisplayTag = 14;
+
+}  // namespace
+
 void MyGame::GameFinish() {
     gamingLayer->closeHintButtonRemind();
     canRemindHint = false;
@@ -21,6 +27,12 @@ void MyGame::GameFinish() {
     isLocked = true;
     isTouching = false;
     gamingLayer->setButtonEnabled(false);
+    // The hints end with the level: a pending redisplay and the arrow or cue on screen go.
+    if (isTipWaiting) {
+        isTipWaiting = false;
+        stopActionByTag(kTipRedisplayTag);
+    }
+    removeTip();
     GameData::checkAndSetAds();
     if (lastTouchLineIndex != -1) {
         if (lastTouchLineIndex < static_cast<int>(lineSprites.size()))

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "audio/MySound.h"
 #include "core/LevelData.h"
@@ -24,6 +26,7 @@
 #include "state/GameData.h"
 #include "support/NodeCentre.h"
 #include "support/RecordingSoundPlayer.h"
+#include "support/TempDir.h"
 #include "widgets/LayerShield.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +51,18 @@ std::string BoardSession::gameLevels() {
     const std::string path = LevelData::levelFilePath(assetRoot().string());
     std::error_code ec;
     return fs::exists(path, ec) ? path : std::string();
+}
+
+std::string BoardSession::editedFixtureLevels(const std::string& name, const std::string& find,
+                                              const std::string& replace) {
+    std::ifstream in(fixtureLevels());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.rfind(find);
+    if (at == std::string::npos) return {};
+    text.replace(at, find.size(), replace);
+    const fs::path file = testsupport::tempDir() / name;
+    std::ofstream(file) << text;
+    return file.string();
 }
 
 void BoardSession::record(std::string_view line, void* self) {

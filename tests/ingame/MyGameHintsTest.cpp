@@ -10,6 +10,8 @@
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "dialogs/GameHintLayer.h"
+#include "dialogs/GameSetLayer.h"
+#include "dialogs/WatchVideoBox.h"
 #include "engine/ClippingNode.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -57,13 +59,15 @@ public:
         return {(points[a]->getPosition() + points[b]->getPosition()) * 0.5f,
                 points[p]->getPosition()};
     }
-    // The double-tap cue on the board layer, if shown.
-    engine::Label* cue() const {
-        for (const auto& child : session.game()->getChildren()) {
+    // The double-tap cue anywhere on the board layer (the board itself, the HUD, the cards),
+    // if shown.
+    engine::Label* cue() const { return findCue(*session.game()); }
+    static engine::Label* findCue(const engine::Node& node) {
+        for (const auto& child : node.getChildren()) {
             auto* label = dynamic_cast<engine::Label*>(child.get());
-            if (label && label->getLocalZOrder() == 8 &&
-                label->getString() == C::getStringFromDictionary("double_tap"))
+            if (label && label->getString() == C::getStringFromDictionary("double_tap"))
                 return label;
+            if (engine::Label* inside = findCue(*child)) return inside;
         }
         return nullptr;
     }
@@ -163,6 +167,92 @@ TEST(MyGameHintsTest, DoubleModeAsksForADoubleTapOnceTheActiveSetsHintsAreUsedUp
     EXPECT_EQ(s.cue(), nullptr);
     s.session.step(18);
     EXPECT_EQ(s.arrow(), s.arrowFor(20, 22, 12));
+}
+
+// The nodes under `node` in the order they are drawn: children below 0 first, then the node,
+// then the others, each group by z-order and then by arrival.
+void paintOrder(engine::Node& node, std::vector<const engine::Node*>& out) {
+    node.sortAllChildren();
+    const auto& children = node.getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        paintOrder(*children[i], out);
+    out.push_back(&node);
+    for (; i < children.size(); ++i) paintOrder(*children[i], out);
+}
+
+// Double level 2 with the second set's hint sent to point 24: pulling that set to 12, as the
+// goal needs, takes it off its hint path.
+std::string levelsWithASecondSetOffItsPath() {
+    return BoardSession::editedFixtureLevels(
+        "cue_levels.plist",
+        "<integer>22</integer><integer>12</integer></array></array></dict>\n<key>level_03</key>",
+        "<integer>22</integer><integer>24</integer></array></array></dict>\n<key>level_03</key>");
+}
+
+// Solves double level 2 with a move on the first set's last hint while the second set is off
+// its path: the move that shows the cue is the one that solves the level.
+void solveWithTheOtherSetOffItsPath(HintSession& s) {
+    ASSERT_TRUE(s.session.settle());
+    s.buyHint();
+    s.session.doubleTap(s.session.screenOfPoint(18));
+    ASSERT_EQ(s.session.game()->getActiveSet(), 2);
+    ASSERT_TRUE(s.session.settle());
+    s.pull(20, 22, 12);
+    ASSERT_TRUE(s.session.settle());
+    s.session.doubleTap(s.session.screenOfPoint(18));
+    ASSERT_EQ(s.session.game()->getActiveSet(), 1);
+    ASSERT_TRUE(s.session.settle());
+    s.pull(0, 2, 12);
+}
+
+TEST(MyGameHintsTest, TheDoubleTapCueEndsWithItsLevel) {
+    const std::string levels = levelsWithASecondSetOffItsPath();
+    ASSERT_FALSE(levels.empty());
+    HintSession s(levels);
+    ASSERT_TRUE(s.session.ok()) << s.session.error();
+    s.session.videoFinishes = false;
+    MyGame* game = s.session.open(3, 2, 2);
+    ASSERT_NE(game, nullptr);
+    solveWithTheOtherSetOffItsPath(s);
+    ASSERT_EQ(game->getTouchStats().finishes, 1);
+    EXPECT_EQ(s.cue(), nullptr);
+    EXPECT_EQ(game->getTipHand(), nullptr);
+
+    // Through the finish box and on to the next level no cue comes back.
+    GamingLayer* hud = game->getGamingLayer();
+    for (int i = 0; i < 600 && game->getLevel() == 2; ++i) {
+        if (hud->getFinishBox() && hud->getFinishBox()->getNumberOfRunningActions() == 0)
+            s.session.press(hud->getContinueButton());
+        if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) {
+            s.session.step(30);
+            offer->onNotWatchTouch();
+        }
+        s.session.step();
+    }
+    ASSERT_EQ(game->getLevel(), 3);
+    s.session.step(120);
+    EXPECT_EQ(s.cue(), nullptr);
+}
+
+TEST(MyGameHintsTest, TheSettingsOverlayDrawsOverTheDoubleTapCue) {
+    HintSession s;
+    ASSERT_TRUE(s.session.ok()) << s.session.error();
+    s.session.open(3, 2, 2);
+    ASSERT_TRUE(s.session.settle());
+    s.buyHint();
+    s.pull(0, 2, 12);
+    ASSERT_NE(s.cue(), nullptr);
+    ASSERT_TRUE(s.session.settle());
+    s.session.press(GamingLayer::sharedLayer()->getSetButton());
+    s.session.step(30);
+    ASSERT_NE(GameSetLayer::sharedLayer(), nullptr);
+    std::vector<const engine::Node*> order;
+    paintOrder(*s.session.game()->getParent(), order);
+    const auto at = [&order](const engine::Node* n) {
+        return std::find(order.begin(), order.end(), n) - order.begin();
+    };
+    EXPECT_LT(at(s.cue()), at(GameSetLayer::sharedLayer()));
 }
 
 // ---- tutorials: the game's own first levels -------------------------------------------------
