@@ -41,8 +41,10 @@ constexpr std::array<TutorialStep, 4> kDoubleSteps = {{{6, 8, 12, {6, 8, 11}},
                                                        {-1, -1, -1, {6, 8, 16}},
                                                        {16, 18, 12, {16, 18, 13}}}};
 
-const TutorialStep* stepFor(int mode, int step) {
-    if (step < 1) return nullptr;
+// The tables belong to level 1 of each mode: on any other level (the hint tutorial's) no step
+// names a line or a point, whatever lines that level's file gives it.
+const TutorialStep* stepFor(int mode, int level, int step) {
+    if (level != 1 || step < 1) return nullptr;
     const std::size_t i = static_cast<std::size_t>(step - 1);
     if (mode == 1 && i < kNormalSteps.size()) return &kNormalSteps[i];
     if (mode == 2 && i < kCopySteps.size()) return &kCopySteps[i];
@@ -212,8 +214,8 @@ void MyGame::makeBlackBox(int tutorialMode, int step) {
     if (blackBox) TutorialArt::fadeBlackBoxAway(blackBox);
     blackBox = nullptr;
     std::vector<TutorialArt::Window> windows;
-    const TutorialStep* s = stepFor(tutorialMode, step);
-    if (level == 1 && s) {
+    const TutorialStep* s = stepFor(tutorialMode, level, step);
+    if (s) {
         const bool doubleTap = mode == 3 && helpStep == 2;
         const bool switching = mode == 3 && helpStep == 3;
         if (!doubleTap && s->lit[0] >= 0) {
@@ -290,7 +292,7 @@ void MyGame::removeTutorials() {
 }
 
 bool MyGame::checkLineInHelp(int step, int lineIndex) const {
-    const TutorialStep* s = stepFor(mode, step);
+    const TutorialStep* s = stepFor(mode, level, step);
     if (!s || s->num1 < 0 || lineIndex < 0 || lineIndex >= static_cast<int>(lineSprites.size()))
         return false;
     const MyLine* line = lineSprites[lineIndex];
@@ -298,13 +300,12 @@ bool MyGame::checkLineInHelp(int step, int lineIndex) const {
 }
 
 bool MyGame::checkPointInHelp(int step, int point) const {
-    const TutorialStep* s = stepFor(mode, step);
+    const TutorialStep* s = stepFor(mode, level, step);
     return s && s->point >= 0 && s->point == point;
 }
 
 std::optional<Tip> MyGame::tutorialMove() const {
-    if (level != 1) return std::nullopt;
-    const TutorialStep* s = stepFor(mode, helpStep);
+    const TutorialStep* s = stepFor(mode, level, helpStep);
     if (!s || s->num1 < 0 || s->point < 0) return std::nullopt;
     return Tip{s->num1, s->num2, s->point};
 }

@@ -57,7 +57,7 @@ std::string BoardSession::editedFixtureLevels(const std::string& name, const std
                                               const std::string& replace) {
     std::ifstream in(fixtureLevels());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.rfind(find);
+    const std::size_t at = text.find(find);
     if (at == std::string::npos) return {};
     text.replace(at, find.size(), replace);
     const fs::path file = testsupport::tempDir() / name;

@@ -25,7 +25,7 @@ public:
     static std::string fixtureLevels();
     // The game's own level file in the asset tree (empty when the tree has none).
     static std::string gameLevels();
-    // A copy of the fixture file in this process's scratch folder, named `name`, with the last
+    // A copy of the fixture file in this process's scratch folder, named `name`, with the first
     // occurrence of `find` replaced: a level that shows one fault. Empty when `find` is absent.
     static std::string editedFixtureLevels(const std::string& name, const std::string& find,
                                            const std::string& replace);

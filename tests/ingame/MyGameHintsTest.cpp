@@ -381,4 +381,37 @@ TEST_F(TutorialTest, HintTutorialRunsOnceAndItsHintIsFree) {
     EXPECT_EQ(second->getBlackBox(), nullptr);
 }
 
+// Normal level 2 with a second line (6, 8), the line normal level 1's tutorial asks for at its
+// second step.
+TEST(HintTutorialTest, TheFirstLevelsTutorialMovesDoNotApplyOnTheHintTutorialsLevel) {
+    const std::string levels = BoardSession::editedFixtureLevels(
+        "hint_tutorial_levels.plist",
+        "<key>level_02</key><dict><key>init_line</key><array><array><integer>0</integer>"
+        "<integer>2</integer></array>",
+        "<key>level_02</key><dict><key>init_line</key><array><array><integer>0</integer>"
+        "<integer>2</integer></array><array><integer>6</integer><integer>8</integer></array>");
+    ASSERT_FALSE(levels.empty());
+    HintSession s(levels);
+    ASSERT_TRUE(s.session.ok()) << s.session.error();
+    MyGame* game = s.session.open(1, 2, 2);
+    ASSERT_NE(game, nullptr);
+    s.session.step(kFramesPerSecond * 3);
+    ASSERT_EQ(game->getHelpStep(), 1);
+    for (const auto& child : game->getBlackBox()->getChildren()) {
+        if (auto* copy = dynamic_cast<HudButton*>(child.get())) {
+            s.session.press(copy);
+            break;
+        }
+    }
+    ASSERT_EQ(game->getHelpStep(), 2);
+    ASSERT_NE(GameHintLayer::sharedLayer(), nullptr);
+    s.session.step(30);
+
+    s.pull(6, 8, 2);
+    s.session.step(30);
+    EXPECT_EQ(game->getTouchStats().grabs, 0);
+    EXPECT_EQ(game->getStepCount(), 0);
+    EXPECT_EQ(game->getHelpStep(), 2);
+}
+
 }  // namespace
