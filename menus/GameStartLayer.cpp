@@ -210,6 +210,9 @@ bool GameStartLayer::init() {
         onTouchMoved(touch->getDelta().x);
     };
     touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
+    touchListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
+        if (carousel) carousel->cancelAction();
+    };
     events.addEventListenerWithSceneGraphPriority(touchListener, this);
     customListener =
         events.addCustomEventListener(kEvent, [this](engine::EventCustom*) { getCustom(); });

@@ -165,9 +165,21 @@ bool MyPage::endAction(float totalDx) {
         middleTag = s->getTag();
         return true;
     }
-    settle(p, centre, true);
-    settle(s, x >= centre.x ? left : right, false);
+    settleBack();
     return false;
+}
+
+void MyPage::cancelAction() {
+    tapped = false;
+    if (!firstSprite) return;
+    settleBack();
+}
+
+void MyPage::settleBack() {
+    engine::Sprite* p = middle();
+    const bool fromLeft = p->getPositionX() >= centre.x;
+    settle(p, centre, true);
+    settle(side(), {centre.x + (fromLeft ? -sideOffset : sideOffset), centre.y}, false);
 }
 
 void MyPage::scrollBy(int step) {

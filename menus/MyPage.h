@@ -31,6 +31,9 @@ public:
     void moveAction(float dx);
     // True when the middle page changed; a short touch on the page sets the tapped flag.
     bool endAction(float totalDx);
+    // A touch taken away (a call, a system gesture): the ring settles back as after a release
+    // short of the threshold, and it is no tap.
+    void cancelAction();
     void scrollLeft();
     void scrollRight();
     bool isTapped() const { return tapped; }
@@ -56,6 +59,8 @@ private:
     void updateSecondTexture(int mode);
     // Moves, scales (1.0 grown, 0.5 shrunk) and fades over the slide time, eased.
     void settle(engine::Sprite* sprite, engine::Vec2 at, bool grown);
+    // The middle page back to the centre, its neighbour to the side it came from.
+    void settleBack();
     // Arrow animation: `step` -1 to the previous mode, +1 to the next.
     void scrollBy(int step);
 

@@ -189,6 +189,32 @@ INSTANTIATE_TEST_SUITE_P(Directions, GameStartLayerSwipe,
                                            SwipeCase{3, -400, 1}, SwipeCase{2, 400, 1},
                                            SwipeCase{2, -200, 2}, SwipeCase{2, 200, 2}));
 
+TEST_F(GameStartLayerTest, ACancelledTouchSettlesTheRingLikeAShortRelease) {
+    GameStartLayer* layer = show({.mode = 2});
+    const engine::Vec2 from = carouselPoint();
+    events().touchBegan(kFinger, from);
+    session.step();
+    for (int i = 1; i <= 8; ++i) {
+        events().touchMoved(kFinger, {from.x + 200.0f * static_cast<float>(i) / 8, from.y});
+        session.step();
+    }
+    MyPage* carousel = layer->getCarousel();
+    ASSERT_GT(carousel->getMiddleSprite()->getPositionX(), from.x + 50.0f);
+    // An incoming call takes the touch away.
+    events().touchCancelled(kFinger, {from.x + 200.0f, from.y});
+    session.step(40);
+    EXPECT_EQ(carousel->getNowPage(), 2);
+    EXPECT_NEAR(carousel->getMiddleSprite()->getPositionX(), from.x, 0.5f);
+    EXPECT_NEAR(carousel->getMiddleSprite()->getScale(), 1.0f, 1e-3f);
+    EXPECT_EQ(carousel->getMiddleSprite()->getOpacity(), 255);
+    EXPECT_EQ(carousel->getSideSprite()->getOpacity(), 0);
+    // Neither a tap nor a turn: the scene stays.
+    session.step(60);
+    EXPECT_EQ(running()->getName(), "GameStartLayer");
+    EXPECT_EQ(layer->getModeLabel()->getString(),
+              C::getStringFromDictionary(AssetCatalog::kModeNames[1]));
+}
+
 struct ArrowCase {
     std::vector<int> presses;  // -1 left arrow, +1 right arrow, quickly one after the other
     int firstFade;             // the mode the first cross-fade shows
