@@ -16,6 +16,7 @@
 #include "ingame/ChoiceBox.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
+#include "state/GameData.h"
 #include "widgets/LayerShield.h"
 
 WatchVideoBox* WatchVideoBox::watch_box = nullptr;
@@ -63,7 +64,17 @@ void WatchVideoBox::onNotWatchTouch() {
 
 void WatchVideoBox::videoFinished() {
     if (closing) return;
-    if (MyGame* game = MyGame::sharedGame()) game->setHaveVideoGold(true);
+    MyGame* game = MyGame::sharedGame();
+    // The coins are stored now, with the board's flag that keeps them from being paid again;
+    // the finish box shows them and flies them to the title bar.
+    if (!game || !game->getHaveVideoGold()) {
+        if (game) game->setHaveVideoGold(true);
+        if (GamingLayer* hud = GamingLayer::sharedLayer()) {
+            hud->earnAward(C::kVideoGold);
+        } else {
+            GameData::earnGold(C::kVideoGold);
+        }
+    }
     addChild(LayerShield::create(), 2);
     runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
                                        engine::CallFunc::create([this] { closeBox(); })));

@@ -11,8 +11,7 @@
 namespace {
 
 void payCoins(int amount) {
-    GameData::setGold(GameData::getGold() + amount);
-    GameData::setGainGold(GameData::getGainGold() + amount);
+    GameData::earnGold(amount);
 }
 
 }  // namespace
@@ -21,8 +20,7 @@ void HostAnswers::shareSucceeded() {
     if (GameData::getIsShare()) return;
     if (HostHooks::run(HostHook::FirstShareSuccess)) return;
     // No finish box to show the coins in: the first share is still owed its reward.
-    GameData::setIsShare(true);
-    payCoins(C::kShareGold);
+    GameData::earnGold(C::kShareGold, [] { GameData::setIsShare(true); });
     engine::logInfo("share reward paid directly: no finish box on screen");
 }
 

@@ -59,6 +59,7 @@ bool GamingLayer::init() {
     buildGrids();
     initAction();
     updateInformation();
+    schedule([this](float) { followBalance(); }, 0.0f, "followBalance");
     return true;
 }
 
@@ -185,9 +186,10 @@ void GamingLayer::updateInformation() {
                       GameData::getLevel());
         levelLabel->setString(text);
     }
+    shownGold = balanceToShow();
     if (coinLabel) {
         coinLabel->stopAllActions();
-        std::snprintf(text, sizeof text, "%d", GameData::getGold());
+        std::snprintf(text, sizeof text, "%d", shownGold);
         coinLabel->setString(text);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     void addCoin(int amount);
     void coinFly();
     void firstShareSuccess();
+    // Stores coins the finish box awards (a first clear, a coin video, the first share) the
+    // moment they are earned, with `markPaid`'s mark that they are paid (GameData::earnGold).
+    // The coin label shows them once they have flown to it as the box closes.
+    void earnAward(int amount, const std::function<void()>& markPaid = {});
 
     // Finish box.
     void showFinishBox();
@@ -91,6 +96,13 @@ private:
     engine::Node* board() const;
     // The settings button's position in world space.
     engine::Vec2 setButtonWorld() const;
+    // The balance the coin label should show: the stored one less the coins still to fly in.
+    int balanceToShow() const;
+    // Counts the coin label from what it shows up to `balance` over 0.5 s.
+    void countCoinsTo(int balance);
+    // Every frame: a balance changed elsewhere (a reward that came back after its screen had
+    // gone) shows at once, counted up when it grew.
+    void followBalance();
 
     static GamingLayer* gaming_layer;  // the most recently set-up HUD
 
@@ -126,4 +138,6 @@ private:
     float goalBoxY = 0;                         // 0.825H
     float titleY = 0;                           // 0.94H
     int finishGold = 0;                         // coins paid by the current finish box
+    int shownGold = 0;                          // the balance the coin label shows or counts to
+    int flyingGold = 0;  // stored coins of the finish box, shown when they have flown in
 };

@@ -37,18 +37,49 @@ void GamingLayer::costCoin(int amount) {
         if (board()) board()->addChild(std::move(coin), 4);
     }
     GameData::setGold(GameData::getGold() - amount);
-    if (coinLabel) coinLabel->setString(std::to_string(GameData::getGold()));
+    shownGold = balanceToShow();
+    if (coinLabel) {
+        coinLabel->stopAllActions();
+        coinLabel->setString(std::to_string(shownGold));
+    }
 }
 
 void GamingLayer::addCoin(int amount) {
     if (amount != 0) MySound::playEffect(AssetCatalog::kSoundGetCoins);
-    const int gold = GameData::getGold();
+    GameData::earnGold(amount);
+    countCoinsTo(balanceToShow());
+}
+
+void GamingLayer::earnAward(int amount, const std::function<void()>& markPaid) {
+    GameData::earnGold(amount, markPaid);
+    flyingGold += amount;
+}
+
+int GamingLayer::balanceToShow() const {
+    return GameData::getGold() - flyingGold;
+}
+
+void GamingLayer::countCoinsTo(int balance) {
     if (coinLabel) {
         coinLabel->stopAllActions();
-        coinLabel->runAction(LabelChange::create(gold, gold + amount, 0.5f));
+        coinLabel->runAction(LabelChange::create(shownGold, balance, 0.5f));
     }
-    GameData::setGold(gold + amount);
-    GameData::setGainGold(GameData::getGainGold() + amount);
+    shownGold = balance;
+}
+
+void GamingLayer::followBalance() {
+    const int balance = balanceToShow();
+    if (balance == shownGold) return;
+    if (balance < shownGold) {
+        shownGold = balance;
+        if (coinLabel) {
+            coinLabel->stopAllActions();
+            coinLabel->setString(std::to_string(balance));
+        }
+        return;
+    }
+    MySound::playEffect(AssetCatalog::kSoundGetCoins);
+    countCoinsTo(balance);
 }
 
 void GamingLayer::coinFly() {
@@ -80,15 +111,21 @@ void GamingLayer::coinFly() {
             parent->addChild(std::move(label), 7);
         }
     }
+    // The award is in the store already (earnAward); the label counts it up as it lands.
     const int paid = finishGold;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.7f),
-                                       engine::CallFunc::create([this, paid] { addCoin(paid); })));
+                                       engine::CallFunc::create([this, paid] {
+                                           if (paid != 0)
+                                               MySound::playEffect(AssetCatalog::kSoundGetCoins);
+                                           flyingGold = 0;
+                                           countCoinsTo(balanceToShow());
+                                       })));
 }
 
 void GamingLayer::firstShareSuccess() {
     // A share reported while no finish box is open changes nothing here.
     if (!finishBox || GameData::getIsShare()) return;
-    GameData::setIsShare(true);
+    earnAward(C::kShareGold, [] { GameData::setIsShare(true); });
     finishGold += C::kShareGold;
     if (shareButton) {
         if (engine::Node* badge = shareButton->getChildByTag(kShareBadgeTag)) {

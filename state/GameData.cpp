@@ -39,6 +39,7 @@ bool GameData::isInterstitial = false;
 bool GameData::isVideo = false;
 
 std::unique_ptr<engine::KeyValueStore> GameData::store_;
+bool GameData::flushHeld_ = false;
 std::function<bool()> GameData::have_watch_tips_reader_;
 
 engine::TimeOfDay interstitial_tpstart;
@@ -58,12 +59,12 @@ engine::KeyValueStore& GameData::store() {
 
 void GameData::writeBool(std::string_view key, bool value) {
     store().setBool(key, value);
-    store().flush();
+    if (!flushHeld_) store().flush();
 }
 
 void GameData::writeInt(std::string_view key, int value) {
     store().setInt(key, value);
-    store().flush();
+    if (!flushHeld_) store().flush();
 }
 
 void GameData::initData() {
@@ -162,6 +163,15 @@ void GameData::setGold(int value) {
 void GameData::setGainGold(int value) {
     gain_gold = value;
     writeInt("gain_gold", value);
+}
+
+void GameData::earnGold(int amount, const std::function<void()>& markPaid) {
+    flushHeld_ = true;
+    if (markPaid) markPaid();
+    setGold(gold + amount);
+    setGainGold(gain_gold + amount);
+    flushHeld_ = false;
+    store().flush();
 }
 
 bool GameData::getIsUnlock(int mode) {

@@ -38,6 +38,10 @@ public:
     static void setGold(int value);
     static int getGainGold() { return gain_gold; }
     static void setGainGold(int value);
+    // Adds an earned reward to the balance and to the lifetime total, together with what
+    // `markPaid` changes to show it is paid (a progress step, the share flag), in one write: a
+    // kill can leave neither the mark without the coins nor the coins without the mark.
+    static void earnGold(int amount, const std::function<void()>& markPaid = {});
 
     // Modes 2 and 3 only; other modes are never unlocked and never written.
     static bool getIsUnlock(int mode);
@@ -128,6 +132,7 @@ private:
     static bool isVideo;                // decision: offer a video for coins
 
     static std::unique_ptr<engine::KeyValueStore> store_;  // the open store
+    static bool flushHeld_;  // earnGold gathers several writes into one flush
     static std::function<bool()> have_watch_tips_reader_;  // the board's "hint used" flag
 };
 

@@ -45,12 +45,16 @@ void MyGame::GameFinish() {
     if (mode == 2 || mode == 3) GameData::setHaveModeHelp(true);
     if (GameData::getProgress(mode) == level) {
         isFirstFinish = true;
-        if (level < GameData::getLevelTot(mode)) {
-            GameData::setProgress(mode, level + 1);
-        } else {
-            GameData::setProgress(mode, 0);
-            GameData::setShowFinishAll(true);
-        }
+        // The first clear's coins are stored with the progress step that pays them once; the
+        // finish box shows them and flies them to the title bar later.
+        gamingLayer->earnAward(C::kLevelGold, [this] {
+            if (level < GameData::getLevelTot(mode)) {
+                GameData::setProgress(mode, level + 1);
+            } else {
+                GameData::setProgress(mode, 0);
+                GameData::setShowFinishAll(true);
+            }
+        });
     }
     ++touchStats.finishes;
     char event[48];

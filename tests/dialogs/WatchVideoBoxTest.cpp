@@ -13,12 +13,14 @@
 #include "core/board/MyGame.h"
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "ingame/GamingLayer.h"
 #include "state/GameData.h"
 #include "support/NodeCentre.h"
 #include "widgets/LayerShield.h"
+#include "widgets/MyButton.h"
 
 namespace {
 
@@ -97,6 +99,30 @@ TEST_F(WatchVideoBoxTest, SlidesInFromTheRightOverTheBoard) {
     session->step(18);
     EXPECT_NEAR(offer->getBox()->getPositionX(), 0.5f * size.width, 0.5f);
     EXPECT_NEAR(offer->getBox()->getPositionY(), 0.5f * size.height, 0.5f);
+}
+
+TEST_F(WatchVideoBoxTest, AWatchedVideosCoinsAreStoredAtOnceAndCountUpWhenTheBoxCloses) {
+    const int gold = GameData::getGold();
+    WatchVideoBox* offer = offerAfterSolving(kLevel);  // a first clear
+    ASSERT_NE(offer, nullptr) << session->autoplayer().lastProblem();
+    session->step(30);
+    tap(offer->getBox()->getChildByName("watch"));
+    session->step(2);  // the stand-in host reports the video finished
+    ASSERT_TRUE(MyGame::sharedGame()->getHaveVideoGold());
+    const int award = C::kLevelGold + C::kVideoGold;
+    EXPECT_EQ(engine::KeyValueStore(engine::KeyValueStore::defaultFile()).getInt("gold", -1),
+              gold + award);
+
+    GamingLayer* hud = GamingLayer::sharedLayer();
+    for (int i = 0; i < 120 && !hud->getFinishBox(); ++i) session->step();
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    EXPECT_EQ(hud->getFinishGold(), award);
+    session->step(30);
+    EXPECT_EQ(hud->getCoinLabel()->getString(), std::to_string(gold));
+    session->press(hud->getContinueButton());
+    session->step(90);
+    EXPECT_EQ(GameData::getGold(), gold + award);
+    EXPECT_EQ(hud->getCoinLabel()->getString(), std::to_string(gold + award));
 }
 
 TEST_F(WatchVideoBoxTest, EitherAnswerSlidesOutLeftAndLeavesTheFinishBoxHalfASecondLater) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
@@ -75,7 +76,10 @@ TEST_F(LevelScreensTest, AFinishThatPaysNothingHidesItsAmountAndFliesUnseen) {
         engine::Sprite* box = hud->getFinishBox();
         ASSERT_NE(box, nullptr);
         const engine::Size b = box->getContentSize();
+        // The award is stored as the level is solved; the title bar shows it once it has flown.
         const int gold = GameData::getGold();
+        const auto shown = [hud] { return std::stoi(hud->getCoinLabel()->getString()); };
+        EXPECT_EQ(shown(), gold - c.paid);
         const int coinSounds = plays(AssetCatalog::kSoundGetCoins);
         const auto* icon = box->getChildByTag(15);
         const auto* amount = dynamic_cast<engine::Label*>(box->getChildByTag(16));
@@ -105,9 +109,12 @@ TEST_F(LevelScreensTest, AFinishThatPaysNothingHidesItsAmountAndFliesUnseen) {
         for (engine::Node* n : flying) EXPECT_EQ(n->getOpacity(), seen);
         session.step(kFramesPerSecond * 7 / 10 - 2);
         EXPECT_EQ(plays(AssetCatalog::kSoundGetCoins), coinSounds);
+        EXPECT_EQ(shown(), gold - c.paid);
         session.step(3);
-        EXPECT_EQ(GameData::getGold(), gold + c.paid);
         EXPECT_EQ(plays(AssetCatalog::kSoundGetCoins), coinSounds + (c.paid > 0 ? 1 : 0));
+        session.step(kFramesPerSecond / 2);
+        EXPECT_EQ(shown(), gold);
+        EXPECT_EQ(GameData::getGold(), gold);
         game->removeFromParent();
     }
 }
