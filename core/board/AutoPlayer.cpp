@@ -7,11 +7,14 @@
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "dialogs/GameHintLayer.h"
+#include "dialogs/UnlockBox.h"
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "ingame/GamingLayer.h"
+#include "state/GameData.h"
 #include "widgets/LayerShield.h"
 #include "widgets/MyButton.h"
 
@@ -74,6 +77,31 @@ bool AutoPlayer::pressButton(engine::Node* button) {
     touchUp(at);
     phase_ = Phase::Pressing;
     wait_ = 10;
+    return true;
+}
+
+bool AutoPlayer::answerUnlock() {
+    UnlockBox* dialog = UnlockBox::sharedLayer();
+    if (!dialog) return false;
+    if (dialog == unlockAnswered_ || !blocked_.empty()) return true;
+    const engine::Sprite* box = dialog->getBox();
+    if (!box || box->getNumberOfRunningActions() != 0 || box->getScale() != 1.0f) return true;
+    const std::string price = std::to_string(C::kUnlockGold);
+    const std::string gold = std::to_string(GameData::getGold());
+    const std::string mode = std::to_string(GameData::getMode());
+    MyButton* pay = dialog->getUnlockButton();
+    if (pay && pay->isEnabled()) {
+        engine::logInfo("autoplay: unlocking mode " + mode + " for " + price + " of " + gold +
+                        " coins");
+        unlockAnswered_ = dialog;
+        ++stats_.unlocks;
+        pressButton(pay);
+    } else {
+        const int free = GameData::getMode() == 2 ? C::kCopyFreeLevel : C::kDoubleFreeLevel;
+        blocked_ = "mode " + mode + " is locked after level " + std::to_string(free) +
+                   ": unlocking it costs " + price + " coins and there are only " + gold;
+        problem_ = blocked_;
+    }
     return true;
 }
 
@@ -151,6 +179,7 @@ void AutoPlayer::step() {
                 return;
             }
             videoWatched_ = false;
+            if (answerUnlock()) return;
             if (hud && hud->getFinishBox()) {
                 engine::Sprite* box = hud->getFinishBox();
                 if (box->getNumberOfRunningActions() == 0 && box->getScale() == 1.0f &&

@@ -78,6 +78,12 @@ bool AutoplayDriver::beforeFrame() {
         return true;
     }
     player_->step();
+    if (!player_->blockedBy().empty()) {
+        failure_ = player_->blockedBy();
+        engine::logError("autoplay: cannot play on: " + failure_);
+        finished_ = true;
+        return false;
+    }
     if (++idle_frames_ >= kStuckFrames) {
         engine::logWarning(
             "autoplay: nothing happened for a minute of game time" +

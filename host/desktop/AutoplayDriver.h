@@ -10,7 +10,8 @@ class DesktopHost;
 // The runner's --autoplay: lets the board play itself each frame through the real touch path
 // (core/board/AutoPlayer.h says how), writes a screenshot of every finish box once it has come
 // to rest, and says when the run is over: the board is gone (the game left for a screen the
-// autoplay does not play) or nothing has moved for a minute of game time.
+// autoplay does not play), nothing has moved for a minute of game time, or the hand cannot go
+// on (an unlock it cannot pay for: the run then failed).
 class AutoplayDriver {
 public:
     AutoplayDriver(DesktopHost& host, std::string shotsDir);
@@ -23,6 +24,8 @@ public:
     // Receives the game's event lines (the host forwards them).
     void onEvent(std::string_view line);
     int levelsSolved() const { return solved_; }
+    // Why the run could not play on; empty when it ended as it should.
+    const std::string& failure() const { return failure_; }
 
 private:
     // Takes the finish box's screenshot once it has settled; true while the hand must wait.
@@ -38,4 +41,5 @@ private:
     long frames_without_board_ = 0;       // frames since the board went away
     int solved_ = 0;                      // levels solved so far
     bool finished_ = false;               // the run has nothing more to do
+    std::string failure_;                 // why the run could not play on
 };

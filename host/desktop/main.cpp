@@ -62,7 +62,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tangloom: %s\n", app.startError().c_str());
         return 1;
     }
-    if (autoplay)
+    if (autoplay) {
         std::fprintf(stderr, "tangloom: autoplay solved %d levels\n", autoplay->levelsSolved());
+        if (!autoplay->failure().empty()) {
+            std::fprintf(stderr, "tangloom: autoplay stopped: %s\n", autoplay->failure().c_str());
+            if (code == 0) return 1;
+        }
+    }
     return code;
 }

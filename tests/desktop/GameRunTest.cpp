@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/C.h"
 #include "engine/Director.h"
 #include "engine/EventLog.h"
+#include "engine/KeyValueStore.h"
 #include "engine/StaticMethodBridge.h"
 #include "host/desktop/AutoplayDriver.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/HostStandIn.h"
+#include "state/GameData.h"
 
 namespace {
 
@@ -39,8 +42,18 @@ protected:
         std::filesystem::remove_all(save_dir_);
     }
 
-    // Runs the game and returns its event lines.
-    std::vector<std::string> play(int mode, int level, long frames) {
+    // A save that holds `gold` coins, as a new run reads it.
+    void saveGold(int gold) {
+        std::filesystem::create_directories(save_dir_);
+        engine::KeyValueStore store(save_dir_ / "store.txt");
+        store.setInt("gold", gold);
+        ASSERT_TRUE(store.flush());
+    }
+
+    // Runs the game and returns its event lines; `failure` receives why the autoplay stopped
+    // short, if it did.
+    std::vector<std::string> play(int mode, int level, long frames,
+                                  std::string* failure = nullptr) {
         options_.frames = frames;
         DesktopHost host(options_);
         EXPECT_TRUE(host.prepare());
@@ -65,6 +78,7 @@ protected:
         host.setBeforeFrame([&] { return autoplay.beforeFrame(); });
         EXPECT_EQ(host.run(app), 0);
         EXPECT_EQ(app.startError(), "");
+        if (failure) *failure = autoplay.failure();
         return sink.lines;
     }
 
@@ -86,6 +100,29 @@ TEST_F(GameRun, DirectStartPlaysOnToTheNextLevel) {
     EXPECT_TRUE(has(lines, "solved 1 4"));
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("move 1 3 "); }));
+}
+
+// Copy level 21 is behind the unlock dialog: the hand pays when the coins suffice and plays on;
+// otherwise the run stops there at once and says why.
+TEST_F(GameRun, AutoplayPaysTheUnlockWhenItCanAndOtherwiseStopsWithAReason) {
+    saveGold(3170);
+    std::string failure;
+    auto lines = play(2, 20, 60 * 40, &failure);
+    EXPECT_TRUE(has(lines, "solved 2 20"));
+    EXPECT_TRUE(has(lines, "solved 2 21"));
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(GameData::getIsUnlock(2));
+    // Paid once; what it earned on the way (a video) stays.
+    EXPECT_EQ(GameData::getGold(), 3170 - C::kUnlockGold + GameData::getGainGold());
+    TearDown();
+    SetUp();
+
+    saveGold(C::kUnlockGold - 1);
+    lines = play(2, 20, 60 * 40, &failure);
+    EXPECT_TRUE(has(lines, "solved 2 20"));
+    EXPECT_FALSE(has(lines, "solved 2 21"));
+    EXPECT_NE(failure.find(std::to_string(C::kUnlockGold)), std::string::npos) << failure;
+    EXPECT_FALSE(GameData::getIsUnlock(2));
 }
 
 TEST_F(GameRun, ALevelThatDoesNotExistIsRefusedWithAReason) {
