@@ -82,8 +82,11 @@ bool AutoPlayer::pressButton(engine::Node* button) {
 
 bool AutoPlayer::answerUnlock() {
     UnlockBox* dialog = UnlockBox::sharedLayer();
-    if (!dialog) return false;
-    if (dialog == unlockAnswered_ || !blocked_.empty()) return true;
+    if (!dialog) {
+        unlockPaid_ = false;
+        return false;
+    }
+    if (unlockPaid_ || !blocked_.empty()) return true;
     const engine::Sprite* box = dialog->getBox();
     if (!box || box->getNumberOfRunningActions() != 0 || box->getScale() != 1.0f) return true;
     const std::string price = std::to_string(C::kUnlockGold);
@@ -93,7 +96,7 @@ bool AutoPlayer::answerUnlock() {
     if (pay && pay->isEnabled()) {
         engine::logInfo("autoplay: unlocking mode " + mode + " for " + price + " of " + gold +
                         " coins");
-        unlockAnswered_ = dialog;
+        unlockPaid_ = true;
         ++stats_.unlocks;
         pressButton(pay);
     } else {

@@ -70,19 +70,19 @@ private:
     // Answers the unlock dialog on the board, if one is open; true while it is on screen.
     bool answerUnlock();
 
-    VideoAnswer answer_;                    // what to say to a video offer
-    Phase phase_ = Phase::Ready;            // what it is doing
-    int wait_ = 0;                          // frames left in the current phase
-    int patience_ = 0;                      // frames before giving up on the current phase
-    engine::Vec2 from_, to_;                // the finger's path in screen space
-    int movesDone_ = 0;                     // the board's accepted-move count before this move
-    int expectedSet_ = 0;                   // the set the switch should make active
-    int finishesSeen_ = 0;                  // the board's finish count already accounted for
-    bool videoWatched_ = false;             // watch was pressed on the current offer
-    int videoWait_ = 0;                     // frames since watch was pressed
-    Stats stats_;                           // what it did
-    std::string problem_;                   // last failure
-    std::string blocked_;                   // why it cannot go on, once it cannot
-    const void* unlockAnswered_ = nullptr;  // the unlock dialog already paid, on its way out
-    static constexpr int kTouchId = 7;      // the finger it uses
+    VideoAnswer answer_;                // what to say to a video offer
+    Phase phase_ = Phase::Ready;        // what it is doing
+    int wait_ = 0;                      // frames left in the current phase
+    int patience_ = 0;                  // frames before giving up on the current phase
+    engine::Vec2 from_, to_;            // the finger's path in screen space
+    int movesDone_ = 0;                 // the board's accepted-move count before this move
+    int expectedSet_ = 0;               // the set the switch should make active
+    int finishesSeen_ = 0;              // the board's finish count already accounted for
+    bool videoWatched_ = false;         // watch was pressed on the current offer
+    int videoWait_ = 0;                 // frames since watch was pressed
+    Stats stats_;                       // what it did
+    std::string problem_;               // last failure
+    std::string blocked_;               // why it cannot go on, once it cannot
+    bool unlockPaid_ = false;           // the open unlock dialog was paid
+    static constexpr int kTouchId = 7;  // the finger it uses
 };
