@@ -139,5 +139,5 @@ private:
     float titleY = 0;                           // 0.94H
     int finishGold = 0;                         // coins paid by the current finish box
     int shownGold = 0;                          // the balance the coin label shows or counts to
-    int flyingGold = 0;  // stored coins of the finish box, shown when they have flown in
+    int flyingGold = 0;                         // stored award coins still flying in
 };
