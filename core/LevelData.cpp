@@ -1,7 +1,13 @@
 #include "core/LevelData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <pugixml.hpp>
 
 #include "core/BoardPoints.h"
@@ -102,6 +108,50 @@ private:
     std::string error_;        // the first fault found
 };
 
+// The whole level file, or why not. Only a regular file of a sane size is read, and it is
+// opened without blocking: a FIFO or a device in its place would hang the launch.
+std::string readLevelFile(const std::string& path, std::string& text) {
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    } in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0) {
+        return std::strerror(errno);
+    }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "not a regular file";
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > LevelData::kMaxFileBytes) {
+        return "larger than " + std::to_string(LevelData::kMaxFileBytes) + " bytes";
+    }
+    text.assign(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t n = ::read(in.fd, text.data() + filled, text.size() - filled);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::strerror(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    // A file that shrank while it was read is read as it now ends; one that grew, as it was.
+    text.resize(filled);
+    return {};
+}
+
 std::vector<LineNumber> readLines(const std::string& file, int mode, int level,
                                   std::string_view key) {
     std::vector<std::array<int, kTipArity>> raw;
@@ -151,11 +201,17 @@ bool LevelData::initData(const std::string& path, const std::array<int, 3>& leve
     loadError_.clear();
     fileName_ = path;
 
+    std::string text;
+    if (std::string why = readLevelFile(path, text); !why.empty()) {
+        loadError_ = path + ": cannot read the level file: " + why;
+        return false;
+    }
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
-        loadError_ = path + ": cannot read the level file: " + parsed.description() + " (at byte " +
-                     std::to_string(parsed.offset) + ")";
+        loadError_ = path + ":" + std::to_string(plistLineOf(text, parsed.offset)) +
+                     ": cannot read the level file: " + parsed.description();
         return false;
     }
     pugi::xml_node root = doc.document_element();
@@ -169,8 +225,8 @@ bool LevelData::initData(const std::string& path, const std::array<int, 3>& leve
         loadError_ = path + ": the level file's root is not a dictionary";
         return false;
     }
-    if (!parsePlistValue(root, content, error)) {
-        loadError_ = path + ": " + error;
+    if (!parsePlistValue(root, content, error, text)) {
+        loadError_ = path + ":" + error;
         return false;
     }
     for (std::size_t i = 0; i < content.keys.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@
 // "init_line_2", "tips_2"; each entry an array of at least two (lines) or three (hints)
 // integers that are point numbers 0..24, line ends distinct) and stops at the first fault. On a
 // fault nothing of the file is kept, isLoaded() is false and getLoadError() names the file, the
-// mode key, the level key and the list key. The game shows that message instead of a board.
+// mode key, the level key and the list key, or the line of the file. Only a regular file of at
+// most kMaxFileBytes is read; a key given twice in one dictionary is a broken file. The game shows
+// that message instead of a board.
 class LevelData {
 public:
     LevelData() = delete;
@@ -25,6 +28,8 @@ public:
     static constexpr std::string_view kLevelFile = "data/level_data.plist";  // under the assets
     // Levels per mode (normal, copy, double) that initData requires by default.
     static constexpr std::array<int, 3> kLevelCounts = {82, 90, 93};
+    // A level file larger than this is refused unread (the game's own is under 400 KB).
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
     // The level file's path under an asset root: root + "/data/level_data.plist".
     static std::string levelFilePath(std::string_view assetRoot);

@@ -1,5 +1,6 @@
 #include "core/PlistValue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,19 @@ const PlistValue* PlistValue::find(std::string_view key) const {
     return nullptr;
 }
 
-bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& error) {
+namespace {
+
+bool parseValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
+                std::string_view source, int depth) {
     const char* name = node.name();
     out = PlistValue{};
+    const auto fail = [&](const pugi::xml_node& at, const std::string& what) {
+        error = std::to_string(plistLineOf(source, at.offset_debug())) + ": " + what;
+        return false;
+    };
+    if (depth > kMaxPlistDepth) {
+        return fail(node, "values nested more than " + std::to_string(kMaxPlistDepth) + " deep");
+    }
     if (std::strcmp(name, "dict") == 0) {
         out.kind = PlistValue::Kind::Dict;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -64,20 +75,25 @@ bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& e
                 continue;
             }
             if (std::strcmp(child.name(), "key") != 0) {
-                error = std::string("<") + child.name() + "> where a <key> belongs";
-                return false;
+                return fail(child, std::string("<") + child.name() + "> where a <key> belongs");
             }
             pugi::xml_node value = child.next_sibling();
             while (value && value.type() != pugi::node_element) {
                 value = value.next_sibling();
             }
             if (!value) {
-                error = std::string("key \"") + child.child_value() + "\" has no value";
-                return false;
+                return fail(child, std::string("key \"") + child.child_value() + "\" has no value");
+            }
+            for (const std::string& seen : out.keys) {
+                if (seen == child.child_value()) {
+                    return fail(child, "key \"" + seen + "\" appears twice");
+                }
             }
             PlistValue item;
-            if (!parsePlistValue(value, item, error)) {
-                error = std::string("under key \"") + child.child_value() + "\": " + error;
+            if (!parseValue(value, item, error, source, depth + 1)) {
+                // "LINE: what" becomes "LINE: under key "k": what", innermost key last.
+                const std::size_t colon = error.find(": ");
+                error.insert(colon + 2, std::string("under key \"") + child.child_value() + "\": ");
                 return false;
             }
             out.keys.emplace_back(child.child_value());
@@ -93,7 +109,7 @@ bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& e
                 continue;
             }
             PlistValue item;
-            if (!parsePlistValue(child, item, error)) {
+            if (!parseValue(child, item, error, source, depth + 1)) {
                 return false;
             }
             out.items.push_back(std::move(item));
@@ -103,16 +119,14 @@ bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& e
     if (std::strcmp(name, "integer") == 0) {
         out.kind = PlistValue::Kind::Integer;
         if (!parseInteger(trimmed(node.child_value()).c_str(), out.integer)) {
-            error = std::string("<integer> holds \"") + node.child_value() + "\"";
-            return false;
+            return fail(node, std::string("<integer> holds \"") + node.child_value() + "\"");
         }
         return true;
     }
     if (std::strcmp(name, "real") == 0) {
         out.kind = PlistValue::Kind::Real;
         if (!parseReal(trimmed(node.child_value()).c_str(), out.real)) {
-            error = std::string("<real> holds \"") + node.child_value() + "\"";
-            return false;
+            return fail(node, std::string("<real> holds \"") + node.child_value() + "\"");
         }
         return true;
     }
@@ -126,6 +140,20 @@ bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& e
         out.boolean = name[0] == 't';
         return true;
     }
-    error = std::string("unknown element <") + name + ">";
-    return false;
+    return fail(node, std::string("unknown element <") + name + ">");
+}
+
+}  // namespace
+
+bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
+                     std::string_view source) {
+    return parseValue(node, out, error, source, 1);
+}
+
+long plistLineOf(std::string_view source, std::ptrdiff_t offset) {
+    if (offset < 0) {
+        return 0;
+    }
+    const std::size_t end = std::min(static_cast<std::size_t>(offset), source.size());
+    return 1 + static_cast<long>(std::count(source.begin(), source.begin() + end, '\n'));
 }

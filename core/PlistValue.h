@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,17 @@ struct PlistValue {
     const PlistValue* find(std::string_view key) const;
 };
 
+// Containers nested deeper than this are refused: the reader recurses once per level, and no
+// level file nests more than five deep.
+constexpr int kMaxPlistDepth = 64;
+
 // Parses one value element (<dict>, <array>, <integer>, <real>, <string>, <true/>, <false/>).
-// Returns false and a short reason (naming the element) for anything else or malformed content.
-bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& error);
+// Returns false and a short reason for anything else, malformed content, a key given twice in
+// one dictionary or nesting beyond kMaxPlistDepth. The reason starts with the line of the fault
+// in `source` (the text the node was parsed from, with its offsets kept), e.g.
+// "12: under key \"normal_mode\": key \"level_01\" appears twice".
+bool parsePlistValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
+                     std::string_view source);
+
+// The 1-based line of a byte offset into `source`.
+long plistLineOf(std::string_view source, std::ptrdiff_t offset);

@@ -1,13 +1,14 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -34,23 +35,72 @@ std::filesystem::path homeFolder() {
     return std::filesystem::current_path();
 }
 
-template <class Container>
-std::optional<Container> readWhole(const std::filesystem::path& file, std::string* error) {
-    std::error_code code;
-    if (std::filesystem::is_directory(file, code)) {
-        setError(error, inQuotes(file.string()) + ": is a folder, not a file");
-        return std::nullopt;
+// Closes a descriptor on every way out of a read.
+struct ReadDescriptor {
+    int fd = -1;  // the open descriptor, or -1
+    ~ReadDescriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+};
+
+template <class Container>
+std::optional<Container> readWhole(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                   std::string* error, bool* absent = nullptr) {
+    if (absent != nullptr) *absent = false;
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    ReadDescriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0) {
+        // A path through a plain file cannot exist any more than a missing one.
+        if (absent != nullptr) *absent = errno == ENOENT || errno == ENOTDIR;
         setError(error, inQuotes(file.string()) + ": cannot open: " + std::strerror(errno));
         return std::nullopt;
     }
-    Container data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        setError(error, inQuotes(file.string()) + ": read error");
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0) {
+        setError(error, inQuotes(file.string()) + ": cannot inspect: " + std::strerror(errno));
         return std::nullopt;
     }
+    if (S_ISDIR(info.st_mode)) {
+        setError(error, inQuotes(file.string()) + ": is a folder, not a file");
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        setError(error, inQuotes(file.string()) + ": is not a regular file");
+        return std::nullopt;
+    }
+    const auto tooLarge = [&] {
+        setError(error, inQuotes(file.string()) + ": is larger than " + std::to_string(maxBytes) +
+                            " bytes");
+        return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
+    Container data;
+    data.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    // The file may grow while it is read; it is read to its end, within the limit.
+    for (;;) {
+        if (filled == data.size()) {
+            if (data.size() >= maxBytes) {
+                char probe = 0;
+                const ssize_t more = ::read(in.fd, &probe, 1);
+                if (more > 0) return tooLarge();
+                if (more == 0) break;
+                if (errno == EINTR) continue;
+                setError(error, inQuotes(file.string()) + ": read error: " + std::strerror(errno));
+                return std::nullopt;
+            }
+            data.resize(std::min<std::uintmax_t>(maxBytes, data.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(in.fd, data.data() + filled, data.size() - filled);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setError(error, inQuotes(file.string()) + ": read error: " + std::strerror(errno));
+            return std::nullopt;
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    data.resize(filled);
     return data;
 }
 
@@ -99,12 +149,18 @@ bool FileUtils::fileExists(std::string_view name) {
 
 std::optional<std::vector<std::uint8_t>> FileUtils::readBytes(const std::filesystem::path& file,
                                                               std::string* error) {
-    return readWhole<std::vector<std::uint8_t>>(file, error);
+    return readWhole<std::vector<std::uint8_t>>(file, kMaxReadBytes, error);
 }
 
 std::optional<std::string> FileUtils::readString(const std::filesystem::path& file,
                                                  std::string* error) {
-    return readWhole<std::string>(file, error);
+    return readWhole<std::string>(file, kMaxReadBytes, error);
+}
+
+std::optional<std::string> FileUtils::readString(const std::filesystem::path& file,
+                                                 std::uintmax_t maxBytes, std::string* error,
+                                                 bool* absent) {
+    return readWhole<std::string>(file, maxBytes, error, absent);
 }
 
 std::optional<std::string> FileUtils::readAssetString(std::string_view name, std::string* error) {

@@ -26,12 +26,21 @@ public:
     // True when the asset name is safe and names an existing regular file.
     static bool fileExists(std::string_view name);
 
+    // Files are only read when they are regular files of at most this size: a FIFO, a device or
+    // a link to one would otherwise block the reader or fill the memory.
+    static constexpr std::uintmax_t kMaxReadBytes = std::uintmax_t{1} << 30;
+
     // The whole file as bytes or text; on failure nothing, with `error` naming the file and the
-    // reason.
+    // reason. Anything but a regular file of at most kMaxReadBytes is refused without blocking.
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& file,
                                                               std::string* error = nullptr);
     static std::optional<std::string> readString(const std::filesystem::path& file,
                                                  std::string* error = nullptr);
+    // The same with a limit of the caller's; `absent` tells a missing file from any other
+    // failure.
+    static std::optional<std::string> readString(const std::filesystem::path& file,
+                                                 std::uintmax_t maxBytes, std::string* error,
+                                                 bool* absent = nullptr);
 
     // The same for an asset name, resolved below the asset root first.
     static std::optional<std::string> readAssetString(std::string_view name,

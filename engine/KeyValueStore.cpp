@@ -138,42 +138,49 @@ std::filesystem::path KeyValueStore::backupFile() const {
 }
 
 void KeyValueStore::load() {
-    // Reads and checks one file; nothing when it is absent, the reason when it is damaged.
+    // Reads and checks one file: absent, unreadable, damaged (the reason) or usable.
     struct Attempt {
-        bool present = false;               // the file exists
-        std::optional<std::string> damage;  // why it could not be used
-        std::string text;                   // its contents, when usable
-        Entries entries;                    // its values, when usable
+        bool present = false;                   // something stands at the name
+        std::optional<std::string> unreadable;  // why it could not be read
+        std::optional<std::string> damage;      // why what was read cannot be used
+        Entries entries;                        // its values, when usable
+        bool usable() const { return present && !unreadable && !damage; }
+        std::string fault() const { return unreadable ? *unreadable : damage.value_or(""); }
     };
     const auto attempt = [](const std::filesystem::path& path) {
         Attempt result;
-        std::error_code code;
-        if (!std::filesystem::exists(path, code) && !code) return result;
-        result.present = true;
         std::string error;
-        const std::optional<std::string> text = FileUtils::readString(path, &error);
+        bool absent = false;
+        const std::optional<std::string> text =
+            FileUtils::readString(path, kMaxFileBytes, &error, &absent);
+        if (!text && absent) return result;
+        result.present = true;
         if (!text) {
-            result.damage = error;
+            result.unreadable = error;
             return result;
         }
         result.damage = parseStore(*text, result.entries);
-        if (!result.damage) result.text = *text;
         return result;
     };
 
     Attempt main = attempt(file_);
-    if (main.present && !main.damage) {
+    if (main.usable()) {
         entries_ = std::move(main.entries);
-        lastGood_ = std::move(main.text);
+        main_ = MainFile::Good;
         source_ = Source::Main;
         return;
     }
-    mainDamaged_ = main.present;
-    const std::string problem =
-        main.present ? "store \"" + file_.string() + "\" is damaged (" + *main.damage + ")"
-                     : "store \"" + file_.string() + "\" is missing";
+    main_ = !main.present     ? MainFile::Absent
+            : main.unreadable ? MainFile::Unreadable
+                              : MainFile::Damaged;
+    std::string problem = "store \"" + file_.string() + "\" ";
+    if (main_ == MainFile::Absent) problem += "is missing";
+    if (main_ == MainFile::Damaged) problem += "is damaged (" + *main.damage + ")";
+    if (main_ == MainFile::Unreadable)
+        problem += "cannot be read (" + *main.unreadable +
+                   "); it is left as it is, and this run's progress goes to the backup";
     Attempt backup = attempt(backupFile());
-    if (backup.present && !backup.damage) {
+    if (backup.usable()) {
         entries_ = std::move(backup.entries);
         source_ = Source::Backup;
         logWarning(problem + "; using the backup \"" + backupFile().string() + "\"");
@@ -185,7 +192,7 @@ void KeyValueStore::load() {
     }
     source_ = Source::Defaults;
     std::string message = problem;
-    if (backup.present) message += " and so is its backup (" + *backup.damage + ")";
+    if (backup.present) message += "; its backup cannot be used either (" + backup.fault() + ")";
     logError(message + "; starting with default values");
 }
 
@@ -243,49 +250,66 @@ std::string KeyValueStore::serialize() const {
     return body + endLine;
 }
 
-bool KeyValueStore::writeDurably(const std::filesystem::path& target, const std::string& text,
-                                 std::string& error) const {
-    const std::filesystem::path temporary(target.string() + ".tmp");
-    {
-        FileDescriptor out{
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-        if (out.fd < 0) {
-            error = describeErrno("cannot create", temporary);
-            return false;
-        }
-        std::size_t written = 0;
-        while (written < text.size()) {
-            const ssize_t n = ::write(out.fd, text.data() + written, text.size() - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                error = describeErrno("cannot write", temporary);
-                return false;
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (::fsync(out.fd) != 0) {
-            error = describeErrno("cannot sync", temporary);
-            return false;
-        }
-        const int fd = out.fd;
-        out.fd = -1;
-        if (::close(fd) != 0) {
-            error = describeErrno("cannot close", temporary);
-            return false;
-        }
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = describeErrno("cannot replace", target);
+bool KeyValueStore::writeSynced(const std::filesystem::path& file, const std::string& text,
+                                std::string& error) {
+    FileDescriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (out.fd < 0) {
+        error = describeErrno("cannot create", file);
         return false;
     }
-    // The rename itself lives in the folder: without this a crash may bring the old file back.
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(out.fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = describeErrno("cannot write", file);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    ++syncs_;
+    if (::fsync(out.fd) != 0) {
+        error = describeErrno("cannot sync", file);
+        return false;
+    }
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0) {
+        error = describeErrno("cannot close", file);
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::syncFolder(std::string& error) {
+    // Renames live in the folder: without this a crash may bring the old names back.
+    const std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
     FileDescriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ++syncs_;
     if (dir.fd < 0 || (::fsync(dir.fd) != 0 && errno != EINVAL)) {
         error = describeErrno("cannot sync the folder", folder);
         return false;
     }
     return true;
+}
+
+void KeyValueStore::keepAsBackup() {
+    // The store on disk becomes the backup by a rename, so the backup costs no sync of its own:
+    // the folder sync after the store's own rename makes both lasting. A damaged store is moved
+    // aside instead, so that the backup it fell back on stays readable.
+    const bool damaged = main_ == MainFile::Damaged;
+    const std::filesystem::path to =
+        damaged ? std::filesystem::path(file_.string() + ".damaged") : backupFile();
+    if (main_ != MainFile::Good && !damaged) return;
+    if (::rename(file_.c_str(), to.c_str()) == 0) {
+        main_ = MainFile::Absent;
+        return;
+    }
+    // The store is still written over the old one; only the previous copy is lost.
+    if (!backupFailureReported_)
+        logWarning(describeErrno("store: cannot keep the previous store as", to) +
+                   "; the store is written without it");
+    backupFailureReported_ = true;
 }
 
 bool KeyValueStore::flush() {
@@ -294,17 +318,19 @@ bool KeyValueStore::flush() {
     std::error_code code;
     const std::filesystem::path folder = file_.parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, code);
-    const std::string text = serialize();
     bool ok = !code;
     if (!ok) error = "cannot create the folder \"" + folder.string() + "\": " + code.message();
-    // The backup is only ever refreshed from a store known to be whole; a damaged store is moved
-    // aside instead, so the backup it fell back on stays readable.
-    if (ok && !lastGood_.empty()) ok = writeDurably(backupFile(), lastGood_, error);
-    if (ok && mainDamaged_) {
-        const std::filesystem::path aside(file_.string() + ".damaged");
-        if (::rename(file_.c_str(), aside.c_str()) == 0) mainDamaged_ = false;
+    // An unreadable store is never replaced: the values go to the backup, which the next start
+    // reads while the store stays unreadable.
+    const std::filesystem::path target = main_ == MainFile::Unreadable ? backupFile() : file_;
+    const std::filesystem::path next(target.string() + ".tmp");
+    if (ok) ok = writeSynced(next, serialize(), error);
+    if (ok && target == file_) keepAsBackup();
+    if (ok && ::rename(next.c_str(), target.c_str()) != 0) {
+        error = describeErrno("cannot replace", target);
+        ok = false;
     }
-    if (ok) ok = writeDurably(file_, text, error);
+    if (ok) ok = syncFolder(error);
     if (!ok) {
         if (!writeFailureReported_)
             logError("store \"" + file_.string() + "\" cannot be written (" + error +
@@ -314,8 +340,7 @@ bool KeyValueStore::flush() {
     }
     if (writeFailureReported_) logInfo("store \"" + file_.string() + "\" is written again");
     writeFailureReported_ = false;
-    lastGood_ = text;
-    mainDamaged_ = false;
+    if (target == file_) main_ = MainFile::Good;
     dirty_ = false;
     return true;
 }

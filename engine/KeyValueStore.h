@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,26 +13,38 @@ namespace engine {
 // flush(). A flush is durable: once it returns true the values survive a crash or a kill.
 //
 // Files, for a store "store.txt": the store itself; "store.txt.bak", the previous good store,
-// read when the store is missing or damaged; "store.txt.tmp", the next store while it is being
-// written; "store.txt.damaged", a damaged store moved aside at the first flush after it was found.
-// A damaged store never replaces the backup: the backup is only ever rewritten from a store that
-// was read back whole or that this process wrote itself.
+// read when the store is missing, damaged or unreadable; "store.txt.tmp", the next store while it
+// is being written; "store.txt.damaged", a damaged store moved aside at the first flush after it
+// was found. A flush writes and syncs the next store, renames the previous good store to the
+// backup, renames the next store into place and syncs the folder: two syncs, and at every moment
+// either the store or the backup holds the last flushed values. A damaged store never replaces
+// the backup: the backup is only ever a store that was read back whole or that this process
+// wrote itself. A backup that cannot be replaced never stops the store from being written.
 //
-// Outside faults (a damaged file, a read-only or full disk) are reported once through engine/Log
-// and play goes on: with the backup or the defaults after damage, with the values in memory when
-// the disk refuses writes.
+// Damaged and unreadable are different: a damaged store was read and fails its checks; an
+// unreadable one could not be read at all (no permission, a FIFO, a device, a folder, a file
+// far larger than any store). An unreadable store may still hold the player's progress, so it is
+// never moved aside or overwritten: flushes go to the backup instead, and the next start reads
+// the backup while the store stays unreadable, and the store again once it can be read.
+//
+// Outside faults (a damaged or unreadable file, a read-only or full disk) are reported once
+// through engine/Log and play goes on: with the backup or the defaults after damage, with the
+// values in memory when the disk refuses writes.
 class KeyValueStore {
 public:
     // Where a store's values came from when it was opened.
     enum class Source {
         None,     // no store file and no backup: a first run
         Main,     // the store file
-        Backup,   // the backup, because the store file was missing or damaged
-        Defaults  // the store file was damaged and no backup could be read
+        Backup,   // the backup, because the store file was missing, damaged or unreadable
+        Defaults  // the store file was damaged or unreadable and no backup could be read
     };
 
     // The usual store file: "store.txt" in FileUtils::writablePath().
     static std::filesystem::path defaultFile();
+
+    // Files larger than this are not a store, whatever they hold.
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
     // Opens the store at `file`, reading it (or its backup) if there is one. Nothing is written.
     explicit KeyValueStore(std::filesystem::path file);
@@ -55,23 +68,37 @@ public:
     Source source() const { return source_; }
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
+    // The store file exists but could not be read; flushes go to the backup.
+    bool mainUnreadable() const { return main_ == MainFile::Unreadable; }
+    // fsync calls this store has made, for the benchmark's figures.
+    std::uint64_t syncCount() const { return syncs_; }
 
 private:
     using Entry = std::variant<bool, int>;
+    // What the store file on disk is, as far as this store knows.
+    enum class MainFile {
+        Absent,     // there is none (or it was moved aside): the next flush creates it
+        Good,       // read whole or written by this store: the next flush keeps it as backup
+        Damaged,    // read and failed its checks: the next flush moves it aside
+        Unreadable  // could not be read: never touched, flushes go to the backup
+    };
 
     void load();
     void set(std::string_view key, Entry value);
     std::string serialize() const;
-    bool writeDurably(const std::filesystem::path& target, const std::string& text,
-                      std::string& error) const;
+    bool writeSynced(const std::filesystem::path& file, const std::string& text,
+                     std::string& error);
+    bool syncFolder(std::string& error);
+    void keepAsBackup();
 
     std::filesystem::path file_;                         // the store file
     std::map<std::string, Entry, std::less<>> entries_;  // every value, by key
     Source source_ = Source::None;                       // where the values came from at opening
-    bool dirty_ = false;                 // values changed since the last successful flush
-    bool mainDamaged_ = false;           // the store file on disk is damaged: move it aside
-    std::string lastGood_;               // the text of the store file when it is known good
-    bool writeFailureReported_ = false;  // a refused write was reported; quiet until one works
+    bool dirty_ = false;                  // values changed since the last successful flush
+    MainFile main_ = MainFile::Absent;    // the store file on disk
+    bool writeFailureReported_ = false;   // a refused write was reported; quiet until one works
+    bool backupFailureReported_ = false;  // a refused backup was reported; quiet after that
+    std::uint64_t syncs_ = 0;             // fsync calls made
 };
 
 }  // namespace engine

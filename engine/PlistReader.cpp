@@ -25,6 +25,11 @@ public:
     Parser(std::string_view text, std::string_view origin) : text_(text), origin_(origin) {}
 
     std::optional<Value> run(std::string* error) {
+        if (text_.size() > PlistReader::kMaxTextBytes) {
+            fail(error, "1: the text is larger than " + std::to_string(PlistReader::kMaxTextBytes) +
+                            " bytes");
+            return std::nullopt;
+        }
         pugi::xml_document document;
         const pugi::xml_parse_result result = document.load_buffer(
             text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -87,8 +92,15 @@ private:
 
     Value value(const pugi::xml_node& node) {
         const std::string_view name = node.name();
-        if (name == "dict") return dict(node);
-        if (name == "array") return array(node);
+        if (name == "dict" || name == "array") {
+            if (depth_ == PlistReader::kMaxDepth)
+                throw problem(node, "containers nested more than " +
+                                        std::to_string(PlistReader::kMaxDepth) + " deep");
+            ++depth_;
+            Value container = name == "dict" ? dict(node) : array(node);
+            --depth_;
+            return container;
+        }
         if (name == "string" || name == "date" || name == "data") return text(node, name);
         if (name == "integer") return integer(node);
         if (name == "real") return real(node);
@@ -168,6 +180,7 @@ private:
     std::string_view text_;          // the whole source, for line numbers
     std::string_view origin_;        // the source's name in errors
     std::vector<std::string> path_;  // the element path of the value being read
+    int depth_ = 0;                  // containers open around the value being read
 };
 
 }  // namespace
@@ -178,7 +191,8 @@ std::optional<Value> PlistReader::parse(std::string_view text, std::string_view 
 }
 
 std::optional<Value> PlistReader::readFile(const std::filesystem::path& file, std::string* error) {
-    const std::optional<std::string> text = FileUtils::readString(file, error);
+    const std::optional<std::string> text =
+        FileUtils::readString(file, PlistReader::kMaxTextBytes, error);
     if (!text) return std::nullopt;
     return parse(*text, file.string(), error);
 }

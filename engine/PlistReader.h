@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,6 +16,11 @@ namespace engine {
 // "textures/t1.plist:12: plist/dict/frames/dict: <integer> \"x\" is not a whole number".
 class PlistReader {
 public:
+    // Containers nested deeper than this, and texts longer than this, are refused: the reader
+    // recurses once per level, and no sheet, particle or text file comes near either bound.
+    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxTextBytes = 16u << 20;
+
     // Parses plist text; `origin` names the text in errors (a file name).
     static std::optional<Value> parse(std::string_view text, std::string_view origin,
                                       std::string* error = nullptr);

@@ -122,6 +122,10 @@ void GameLaunchLayer::preloadImages() {
     }
     // Everything the game loads later is interface art.
     cache.setDefaultPixelFormat(savedPixelFormat);
+    // On the driven clock frames do not wait for the wall clock, so a load that takes real time
+    // would end on a different frame in every run. Waiting here makes the arrivals come in the
+    // first frame, and a scripted run the same every time.
+    if (engine::Director::getInstance().getClock().isDriven()) cache.waitForAsyncLoads();
 }
 
 void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {

@@ -18,7 +18,8 @@ class Texture2D;
 
 // The first scene: a static splash while the game gets ready. On the main thread it fills the
 // shared configuration and reads the save, then queues the twenty textures the menus and levels
-// use (the three sheet textures last, since the sheets are matched to them by arrival order);
+// use (the three sheet textures last, since the sheets are matched to them by arrival order; on
+// the driven clock it waits for them, so they arrive on the first frame in every run);
 // one worker thread meanwhile brings up the sound and reads the level file. A second after the
 // last texture it cross-fades to the intro (the mode's background and logo), which hands over to
 // the start scene. The worker is joined when the cross-fade begins, before anything else can

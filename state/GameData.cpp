@@ -6,6 +6,7 @@
 #include "app/C.h"
 #include "audio/MySound.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "state/WallClock.h"
 
@@ -75,14 +76,33 @@ void GameData::initData() {
     // Reopened on every call, so a second start-up (tests) reads what is on disk.
     store_ = std::make_unique<engine::KeyValueStore>(engine::KeyValueStore::defaultFile());
     const engine::KeyValueStore& kv = *store_;
-    game_mode = kv.getInt("game_mode", 1);
+    // Each value out of its range is named in one message; the store keeps what it holds until
+    // a setter writes the value in range.
+    std::string outOfRange;
+    const auto inRange = [&](std::string_view key, int value, int first, int last, int instead) {
+        if (value >= first && value <= last) return value;
+        outOfRange += (outOfRange.empty() ? "" : ", ") + std::string(key) + " " +
+                      std::to_string(value) + " -> " + std::to_string(instead);
+        return instead;
+    };
+    const auto progress = [&](std::string_view key, int mode) {
+        const int value = kv.getInt(key, 1);
+        return inRange(key, value, 0, getLevelTot(mode), value < 0 ? 1 : getLevelTot(mode));
+    };
+    const auto coins = [&](std::string_view key, int fallback) {
+        const int value = kv.getInt(key, fallback);
+        return inRange(key, value, 0, kMaxGold, value < 0 ? 0 : kMaxGold);
+    };
+    game_mode = inRange("game_mode", kv.getInt("game_mode", 1), 1, 3, 1);
     game_level = 1;
     last_level = 1;
-    progress_normal = kv.getInt("normal_progress", 1);
-    progress_copy = kv.getInt("copy_progress", 1);
-    progress_double = kv.getInt("double_progress", 1);
-    gold = kv.getInt("gold", C::kInitGold);
-    gain_gold = kv.getInt("gain_gold", 0);
+    progress_normal = progress("normal_progress", 1);
+    progress_copy = progress("copy_progress", 2);
+    progress_double = progress("double_progress", 3);
+    gold = coins("gold", C::kInitGold);
+    gain_gold = coins("gain_gold", 0);
+    if (!outOfRange.empty())
+        engine::logWarning("store: values out of range are used as " + outOfRange);
     haveTipsHelp = kv.getBool("have_tips_help", false);
     haveModeHelp = kv.getBool("have_mode_help", false);
     haveModeHelpBox = kv.getBool("have_mode_help_box", false);

@@ -18,8 +18,15 @@ class GameData {
 public:
     // Start-up load: seeds the random source, reads the 17 stored values (defaults for absent
     // keys), resets the run-time state and starts the interstitial clock. Writes nothing. The
-    // store lives in engine::FileUtils::writablePath().
+    // store lives in engine::FileUtils::writablePath(). A value out of its range (a hand-edited
+    // store) is brought into it, with one message for all of them: the mode to 1 unless 1..3,
+    // progress into 0..the mode's total (below 0 starts the mode again), coins into
+    // 0..kMaxGold.
     static void initData();
+
+    // More coins than a player can earn in many lifetimes; the bound keeps every sum of coins
+    // far from the int's end.
+    static constexpr int kMaxGold = 99'999'999;
 
     static int getMode() { return game_mode; }
     static void setMode(int mode);

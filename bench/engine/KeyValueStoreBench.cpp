@@ -1,5 +1,6 @@
 // What one persisted setter costs: GameData writes and flushes the store on every change, and a
-// flush writes two small files (backup and store), each synced, and syncs the folder.
+// flush writes the next store, syncs it, renames the previous one to the backup and the next
+// one into place, and syncs the folder. "fsyncs_per_flush" counts the syncs one flush makes.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,10 +22,13 @@ void flushOneChange(benchmark::State& state) {
     for (int i = 0; i < 17; ++i) store.setInt("key_number_" + std::to_string(i), i * 100);
     store.flush();
     int value = 0;
+    const std::uint64_t syncsBefore = store.syncCount();
     for (auto _ : state) {
         store.setInt("gold", ++value);
         benchmark::DoNotOptimize(store.flush());
     }
+    state.counters["fsyncs_per_flush"] =
+        static_cast<double>(store.syncCount() - syncsBefore) / static_cast<double>(value);
     fs::remove_all(folder);
 }
 BENCHMARK(flushOneChange)->Unit(benchmark::kMicrosecond);

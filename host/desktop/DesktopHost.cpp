@@ -92,6 +92,7 @@ bool DesktopHost::prepare() {
                                         ? defaultAssetRoot()
                                         : std::filesystem::path(options_.assets_dir));
     if (!options_.save_dir.empty()) engine::FileUtils::setWritablePath(options_.save_dir);
+    if (!claimSaveFolder()) return false;
     engine::EventLog::setPrinting(options_.log_events);
 
     engine::Director& director = engine::Director::getInstance();
@@ -100,6 +101,25 @@ bool DesktopHost::prepare() {
     director.setFrameSize(static_cast<float>(options_.window_width),
                           static_cast<float>(options_.window_height));
     return true;
+}
+
+bool DesktopHost::claimSaveFolder() {
+    std::string why;
+    switch (save_lock_.acquire(engine::FileUtils::writablePath(), why)) {
+        case SaveFolderLock::Result::Owned:
+            return true;
+        case SaveFolderLock::Result::InUse:
+            std::fprintf(stderr, "tangloom: %s\n", why.c_str());
+            return false;
+        case SaveFolderLock::Result::Unwritable:
+            // A folder the player named must work; the default one may not (a read-only home),
+            // and the store then says once that the game plays on without saving.
+            if (options_.save_dir.empty()) return true;
+            std::fprintf(stderr, "tangloom: --save-dir: the save folder cannot be written: %s\n",
+                         why.c_str());
+            return false;
+    }
+    return false;
 }
 
 bool DesktopHost::wantsPixels() const {

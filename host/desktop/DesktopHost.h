@@ -9,6 +9,7 @@
 
 #include "host/desktop/HostOptions.h"
 #include "host/desktop/InputScript.h"
+#include "host/desktop/SaveFolderLock.h"
 
 namespace engine {
 class Application;
@@ -27,8 +28,10 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Set-up before the application is created: SDL, file roots, the clock. False when the
-    // host cannot run (the reason is printed).
+    // Set-up before the application is created: SDL, file roots, the save folder (owned by this
+    // process alone until the host is destroyed), the clock. False when the host cannot run (the
+    // reason is printed): among others, when another process owns the save folder or a folder
+    // given with --save-dir cannot be written.
     bool prepare();
     // Runs `app` until quit; returns the process exit code.
     int run(engine::Application& app);
@@ -50,6 +53,7 @@ private:
     void drawFrame(bool stepLogic);
     void reportSceneChange();
     bool wantsPixels() const;
+    bool claimSaveFolder();
 
     HostOptions options_;                         // as given on the command line
     engine::Application* app_ = nullptr;          // the running application
@@ -67,4 +71,5 @@ private:
     bool finger_down_ = false;                    // the mouse button is held
     const engine::Scene* last_scene_ = nullptr;   // the scene last reported to the log
     bool sdl_ready_ = false;                      // SDL was initialised by prepare()
+    SaveFolderLock save_lock_;                    // this process's claim on the save folder
 };

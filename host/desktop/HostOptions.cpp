@@ -1,13 +1,29 @@
 #include "host/desktop/HostOptions.h"
 
 #include <charconv>
+#include <limits>
 
 namespace {
 
-bool parseNumber(const std::string& text, long& out) {
+// Whole numbers only. A number that does not fit an int is out of range: it is refused, never
+// cut to 32 bits (4294967297 would otherwise open level 1).
+enum class Number { Ok, NotANumber, OutOfRange };
+
+Number parseNumber(const std::string& text, long& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ptr != end || text.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return Number::NotANumber;
+    if (ec == std::errc::result_out_of_range || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
+        return Number::OutOfRange;
+    out = static_cast<long>(value);
+    return Number::Ok;
+}
+
+std::string outOfRange(const std::string& option, const std::string& text) {
+    return option + ": " + text + " is out of range";
 }
 
 }  // namespace
@@ -61,8 +77,9 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         } else if (arg == "--frames") {
             const std::string* v = value();
             long n = 0;
-            if (!v || !parseNumber(*v, n) || n < 0)
-                return fail("--frames needs a whole number >= 0");
+            const Number read = v ? parseNumber(*v, n) : Number::NotANumber;
+            if (read == Number::OutOfRange) return fail(outOfRange(arg, *v));
+            if (read != Number::Ok || n < 0) return fail("--frames needs a whole number >= 0");
             options.frames = n;
         } else if (arg == "--script" || arg == "--save-dir" || arg == "--assets" ||
                    arg == "--shots" || arg == "--host-answers") {
@@ -81,16 +98,28 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             const size_t x = v ? v->find('x') : std::string::npos;
             long w = 0, h = 0;
-            if (x == std::string::npos || !parseNumber(v->substr(0, x), w) ||
-                !parseNumber(v->substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+            if (x == std::string::npos)
+                return fail("--size takes WIDTHxHEIGHT in pixels, e.g. 540x960");
+            const std::string width = v->substr(0, x), height = v->substr(x + 1);
+            const Number readW = parseNumber(width, w), readH = parseNumber(height, h);
+            if (readW == Number::OutOfRange) return fail(outOfRange(arg, width));
+            if (readH == Number::OutOfRange) return fail(outOfRange(arg, height));
+            if (readW != Number::Ok || readH != Number::Ok || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
                 return fail("--size takes WIDTHxHEIGHT in pixels, e.g. 540x960");
             options.window_width = static_cast<int>(w);
             options.window_height = static_cast<int>(h);
         } else if (arg == "--level") {
             long mode = 0, number = 0;
-            if (i + 2 >= args.size() || !parseNumber(args[i + 1], mode) ||
-                !parseNumber(args[i + 2], number) || mode < 1 || mode > 3 || number < 1)
-                return fail("--level takes MODE (1, 2 or 3) and a level number >= 1");
+            const auto usage = "--level takes MODE (1, 2 or 3) and a level number >= 1";
+            if (i + 2 >= args.size()) return fail(usage);
+            const Number readMode = parseNumber(args[i + 1], mode);
+            const Number readNumber = parseNumber(args[i + 2], number);
+            if (readMode == Number::OutOfRange) return fail(outOfRange(arg, args[i + 1]));
+            if (readNumber == Number::OutOfRange) return fail(outOfRange(arg, args[i + 2]));
+            if (readMode != Number::Ok || readNumber != Number::Ok || mode < 1 || mode > 3 ||
+                number < 1)
+                return fail(usage);
             options.level_mode = static_cast<int>(mode);
             options.level_number = static_cast<int>(number);
             i += 2;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -10,18 +11,29 @@ namespace {
 // that no hold gesture starts.
 constexpr double kTapSeconds = 0.05;
 
-bool readNumber(std::istringstream& in, double& out) {
+// A number, or why the word is not one.
+bool readNumber(std::istringstream& in, double& out, std::string* outOfRange = nullptr) {
     std::string word;
     if (!(in >> word)) return false;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
-    return end == word.c_str() + word.size() && std::isfinite(out);
+    if (end != word.c_str() + word.size()) return false;
+    // Coordinates become floats: one beyond a float's range would turn into infinity there.
+    if (!std::isfinite(out) || std::fabs(out) > std::numeric_limits<float>::max()) {
+        if (outOfRange != nullptr) *outOfRange = word + " is out of range";
+        return false;
+    }
+    return true;
 }
+
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
 ParsedScript parseInputScript(std::string_view text) {
     ParsedScript parsed;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::istringstream lines{std::string(text)};
     std::string line;
     int number = 0;
@@ -42,8 +54,11 @@ ParsedScript parseInputScript(std::string_view text) {
             command.kind = ScriptCommand::Kind::Wait;
             command.seconds = a;
         } else if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
-            if (!readNumber(in, a) || !readNumber(in, b))
-                return fail(verb + " needs X Y in design units"), parsed;
+            std::string range;
+            if (!readNumber(in, a, &range) || !readNumber(in, b, &range))
+                return fail(range.empty() ? verb + " needs X Y in design units"
+                                          : verb + ": " + range),
+                       parsed;
             command.x = static_cast<float>(a);
             command.y = static_cast<float>(b);
             if (verb == "tap") {

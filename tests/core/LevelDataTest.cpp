@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LevelDataBroken,
     ::testing::Values(
         BrokenFile{"no_such_file.plist", {1, 0, 0}, {"cannot read"}},
-        BrokenFile{"not_xml.plist", {1, 0, 0}, {"cannot read"}},
+        // XML faults give the line, as every other fault of the file does.
+        BrokenFile{"not_xml.plist", {1, 0, 0}, {"cannot read", "not_xml.plist:9:"}},
+        // A key given twice is a broken file: which copy a reader takes is nobody's guess.
+        BrokenFile{"duplicate_mode.plist", {1, 0, 0}, {":16:", "\"normal_mode\" appears twice"}},
+        BrokenFile{"duplicate_level.plist",
+                   {1, 0, 0},
+                   {":15:", "under key \"normal_mode\"", "\"level_01\" appears twice"}},
+        BrokenFile{"duplicate_list.plist", {1, 0, 0}, {":12:", "\"init_line\" appears twice"}},
         BrokenFile{"root_array.plist", {1, 0, 0}, {"root is not a dictionary"}},
         BrokenFile{"bad_integer.plist", {1, 0, 0}, {"\"four\""}},
         BrokenFile{"missing_mode.plist",
@@ -134,5 +145,51 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{
             "point_out_of_range.plist", {1, 0, 0}, {"\"init_line\"", "entry 1 names point 25"}},
         BrokenFile{"tip_too_short.plist", {1, 0, 0}, {"\"tips\"", "entry 1 has 2 numbers"}}));
+
+// A level file built to exhaust the reader: nested far deeper than any level file, or not a
+// file at all. Each is refused with the file's name; none may crash or hang the game.
+class LevelDataHostile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tl_levels_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;  // this test's files
+};
+
+TEST_F(LevelDataHostile, NestingBeyondTheLimitIsABrokenFileNotACrash) {
+    for (const int depth : {2000, 100000}) {
+        std::string text = "<plist><dict><key>normal_mode</key>";
+        for (int i = 0; i < depth; ++i) text += "<array>";
+        for (int i = 0; i < depth; ++i) text += "</array>";
+        text += "</dict></plist>\n";
+        const std::string file = (folder_ / "deep.plist").string();
+        std::ofstream(file) << text;
+        EXPECT_FALSE(LevelData::initData(file, {1, 0, 0})) << depth;
+        EXPECT_THAT(LevelData::getLoadError(), HasSubstr(file));
+        EXPECT_THAT(LevelData::getLoadError(), HasSubstr(":1:"));
+        EXPECT_THAT(LevelData::getLoadError(), HasSubstr("nested"));
+    }
+}
+
+TEST_F(LevelDataHostile, OnlyRegularFilesOfASaneSizeAreRead) {
+    const std::filesystem::path fifo = folder_ / "fifo.plist";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::filesystem::path zero = folder_ / "zero.plist";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::filesystem::path huge = folder_ / "huge.plist";
+    std::ofstream(huge) << "<plist>";
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    for (const auto& file : {fifo, zero, huge, folder_}) {
+        EXPECT_FALSE(LevelData::initData(file.string(), {1, 0, 0})) << file;
+        EXPECT_THAT(LevelData::getLoadError(), HasSubstr(file.string()));
+        EXPECT_THAT(LevelData::getLoadError(), HasSubstr("cannot read"));
+    }
+}
 
 }  // namespace

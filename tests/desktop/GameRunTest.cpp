@@ -125,6 +125,45 @@ TEST_F(GameRun, AutoplayPaysTheUnlockWhenItCanAndOtherwiseStopsWithAReason) {
     EXPECT_FALSE(GameData::getIsUnlock(2));
 }
 
+// From the launch scene, a --fast run is the same every time: the launch waits for its
+// textures on the driven clock, so each scene starts on the same frame in every run.
+TEST_F(GameRun, FastLaunchReachesTheMenusOnTheSameFramesEveryRun) {
+    const auto launch = [&] {
+        options_.frames = 60 * 6;
+        DesktopHost host(options_);
+        EXPECT_TRUE(host.prepare());
+        AppDelegate app;
+        struct Sink {
+            std::vector<std::string> lines;  // "frame: event"
+            long frame = 0;                  // frames begun so far
+        } sink;
+        engine::EventLog::setObserver(
+            [](std::string_view line, void* context) {
+                auto* s = static_cast<Sink*>(context);
+                s->lines.push_back(std::to_string(s->frame) + ": " + std::string(line));
+            },
+            &sink);
+        host.setBeforeFrame([&] {
+            ++sink.frame;
+            return true;
+        });
+        EXPECT_EQ(host.run(app), 0);
+        engine::EventLog::setObserver(nullptr, nullptr);
+        engine::Director::getInstance().reset();
+        std::filesystem::remove_all(save_dir_);
+        return sink.lines;
+    };
+    const std::vector<std::string> first = launch();
+    const auto reached = [&](std::string_view scene) {
+        return std::any_of(first.begin(), first.end(), [&](const std::string& line) {
+            return line.ends_with(": scene " + std::string(scene));
+        });
+    };
+    EXPECT_TRUE(reached("Intro")) << ::testing::PrintToString(first);
+    EXPECT_TRUE(reached("GameStartLayer")) << ::testing::PrintToString(first);
+    EXPECT_EQ(launch(), first);
+}
+
 TEST_F(GameRun, ALevelThatDoesNotExistIsRefusedWithAReason) {
     options_.frames = 10;
     DesktopHost host(options_);

@@ -50,4 +50,24 @@ TEST(HostOptions, RejectsBadCommandLinesWithAReason) {
     }
 }
 
+// Numbers that do not fit are refused with the reason, never cut to a number that does.
+TEST(HostOptions, NumbersOutOfRangeAreRefusedNotTruncated) {
+    const struct {
+        std::vector<std::string> args;  // the command line
+        const char* reason;             // what the error must say
+    } cases[] = {
+        {{"--level", "1", "4294967297"}, "4294967297 is out of range"},
+        {{"--level", "1", "4294967378"}, "4294967378 is out of range"},
+        {{"--level", "4294967297", "1"}, "4294967297 is out of range"},
+        {{"--level", "1", "99999999999999999999999"}, "is out of range"},
+        {{"--frames", "99999999999999999999999"}, "is out of range"},
+        {{"--size", "4294967836x960"}, "4294967836 is out of range"},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse(c.args);
+        EXPECT_FALSE(result.options) << c.args.back();
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+    }
+}
+
 }  // namespace

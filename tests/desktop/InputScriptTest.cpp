@@ -33,15 +33,28 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         const char* text;
         const char* mentions;
     } cases[] = {
-        {"wait\n", "line 1"},       {"down 1\n", "line 1"},   {"wait 1\nfly 2 3\n", "line 2"},
-        {"wait -1\n", "line 1"},    {"up 1 2 3\n", "line 1"}, {"shot\n", "line 1"},
+        {"wait\n", "line 1"},
+        {"down 1\n", "line 1"},
+        {"wait 1\nfly 2 3\n", "line 2"},
+        {"wait -1\n", "line 1"},
+        {"up 1 2 3\n", "line 1"},
+        {"shot\n", "line 1"},
         {"move 1 nan\n", "line 1"},
+        {"tap 1e39 5\n", "1e39 is out of range"},
     };
     for (const auto& c : cases) {
         const ParsedScript parsed = parseInputScript(c.text);
         EXPECT_TRUE(parsed.commands.empty()) << c.text;
         EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << c.text << parsed.error;
     }
+}
+
+// Editors on some systems start a UTF-8 file with a byte-order mark; it is not a command.
+TEST(InputScript, AByteOrderMarkIsSkipped) {
+    const ParsedScript parsed = parseInputScript("\xEF\xBB\xBFwait 1\nquit\n");
+    EXPECT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.commands.size(), 2u);
+    EXPECT_EQ(parsed.commands[0].kind, ScriptCommand::Kind::Wait);
 }
 
 // A tap holds 0.05 s of game time: on a 1/60 s clock the finger lifts three frames after it

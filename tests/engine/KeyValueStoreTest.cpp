@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
+#include <vector>
 
 #include "engine/KeyValueStore.h"
 
@@ -222,3 +226,181 @@ TEST_F(KeyValueStoreTest, UnwritableStoreKeepsValuesInMemoryAndReportsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// What stands at the store's name when it is not a file the store can read. None of them may
+// hang the start, be moved aside or be overwritten: the player's progress may be behind it.
+struct UnreadableCase {
+    const char* what;                                // what stands there
+    std::function<void(const fs::path&)> make;       // puts it at the store's name
+    std::function<std::string(const fs::path&)> id;  // what must still be there afterwards
+};
+
+std::string linkTarget(const fs::path& file) {
+    return fs::read_symlink(file).string();
+}
+
+std::vector<UnreadableCase> unreadableCases() {
+    std::vector<UnreadableCase> cases = {
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+         linkTarget},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         linkTarget},
+        {"a link to /dev/urandom", [](const fs::path& f) { fs::create_symlink("/dev/urandom", f); },
+         linkTarget},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         [](const fs::path& f) { return std::to_string(fs::is_fifo(f)); }},
+        {"a folder",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             writeAll(f / "inside", "x");
+         },
+         [](const fs::path& f) { return readAll(f / "inside"); }},
+        {"a file of 64 MiB",
+         [](const fs::path& f) { fs::resize_file((writeAll(f, "x"), f), 64 << 20); },
+         [](const fs::path& f) { return std::to_string(fs::file_size(f)); }},
+    };
+    // Root reads through any permission, so only others can see an unreadable mode take effect.
+    if (::geteuid() != 0) {
+        cases.push_back({"a file nobody may read",
+                         [](const fs::path& f) {
+                             writeAll(f, "tangloom-store 1\n");
+                             fs::permissions(f, fs::perms::none);
+                         },
+                         [](const fs::path& f) { return std::to_string(fs::file_size(f)); }});
+    }
+    return cases;
+}
+
+}  // namespace
+
+// A store that cannot be read is not a damaged store: it is never moved aside or overwritten.
+// The run's progress goes into the backup, which the next start reads while the store stays
+// unreadable.
+TEST_F(KeyValueStoreTest, StoreThatCannotBeReadIsLeftAloneAndTheRunIsKeptInTheBackup) {
+    for (const UnreadableCase& c : unreadableCases()) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make(file_);
+        const std::string before = c.id(file_);
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(file_);
+            EXPECT_EQ(store.source(), KeyValueStore::Source::Defaults) << c.what;
+            EXPECT_EQ(store.getInt("gold", 100), 100) << c.what;
+            store.setInt("gold", 120);
+            EXPECT_TRUE(store.flush()) << c.what;
+            store.setInt("gold", 130);
+            EXPECT_TRUE(store.flush()) << c.what;
+        }
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(messages), 1) << c.what << ":\n" << messages;
+        EXPECT_NE(messages.find(file_.string()), std::string::npos) << messages;
+        EXPECT_NE(messages.find("cannot be read"), std::string::npos) << messages;
+        EXPECT_EQ(c.id(file_), before) << c.what << " was changed";
+        EXPECT_FALSE(fs::exists(file_.string() + ".damaged")) << c.what;
+
+        testing::internal::CaptureStderr();
+        const KeyValueStore reread(file_);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reread.source(), KeyValueStore::Source::Backup) << c.what;
+        EXPECT_EQ(reread.getInt("gold", 0), 130) << c.what;
+    }
+}
+
+// Once the store can be read again, it is the store again, with the progress it always held.
+TEST_F(KeyValueStoreTest, StoreReadableAgainIsUsedAgain) {
+    writeGold(777);
+    const fs::path aside = folder_ / "aside";
+    fs::rename(file_, aside);
+    fs::create_symlink(file_.filename(), file_);  // a link to itself: cannot be opened
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(file_);
+        store.setInt("gold", 5);
+        ASSERT_TRUE(store.flush());
+    }
+    testing::internal::GetCapturedStderr();
+    fs::remove(file_);
+    fs::rename(aside, file_);
+    const KeyValueStore store(file_);
+    EXPECT_EQ(store.source(), KeyValueStore::Source::Main);
+    EXPECT_EQ(store.getInt("gold", 0), 777);
+}
+
+// Whatever is in the way of the backup, the store itself is still written.
+TEST_F(KeyValueStoreTest, BackupInTheWayNeverBlocksTheStore) {
+    const std::vector<std::pair<const char*, std::string>> obstacles = {
+        {"a folder where the backup goes", ".bak"},
+        {"a folder where the backup's next copy goes", ".bak.tmp"},
+    };
+    for (const auto& [what, suffix] : obstacles) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        writeGold(111);
+        fs::create_directories(file_.string() + suffix + "/inside");
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(file_);
+            for (int gold = 200; gold < 220; ++gold) {
+                store.setInt("gold", gold);
+                EXPECT_TRUE(store.flush()) << what;
+            }
+        }
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_LE(countLines(messages), 1) << what << ":\n" << messages;
+        const KeyValueStore reread(file_);
+        EXPECT_EQ(reread.source(), KeyValueStore::Source::Main) << what;
+        EXPECT_EQ(reread.getInt("gold", 0), 219) << what;
+    }
+}
+
+// A flush is durable with two syncs: the new file's contents, then the folder that names it.
+TEST_F(KeyValueStoreTest, FlushSyncsTheNewFileAndTheFolderOnly) {
+    writeGold(111);
+    KeyValueStore store(file_);
+    for (int gold = 1; gold <= 3; ++gold) {
+        const std::uint64_t before = store.syncCount();
+        store.setInt("gold", gold);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(store.syncCount() - before, 2u);
+    }
+    EXPECT_EQ(KeyValueStore(file_.string() + ".bak").getInt("gold", 0), 2);
+}
+
+// Killed at any moment of a flush, the store reads back with every flush that had returned.
+TEST_F(KeyValueStoreTest, KillDuringAFlushLosesNothingThatWasFlushed) {
+    std::mt19937 random(20261224);
+    for (int trial = 0; trial < 40; ++trial) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(acks[0]);
+            KeyValueStore store(file_);
+            for (int gold = store.getInt("gold", 0) + 1;; ++gold) {
+                store.setInt("gold", gold);
+                if (!store.flush()) ::_exit(3);
+                if (::write(acks[1], &gold, sizeof gold) != sizeof gold) ::_exit(4);
+            }
+        }
+        ::close(acks[1]);
+        // Killed after a random number of acknowledged flushes: the next one is under way.
+        const int wanted = 1 + static_cast<int>(random() % 4);
+        int acknowledged = -1;
+        for (int i = 0; i < wanted; ++i)
+            ASSERT_EQ(::read(acks[0], &acknowledged, sizeof acknowledged),
+                      static_cast<ssize_t>(sizeof acknowledged));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(acks[0]);
+        testing::internal::CaptureStderr();
+        const KeyValueStore store(file_);
+        testing::internal::GetCapturedStderr();
+        ASSERT_NE(store.source(), KeyValueStore::Source::Defaults) << "trial " << trial;
+        ASSERT_GE(store.getInt("gold", 0), acknowledged) << "trial " << trial;
+    }
+}

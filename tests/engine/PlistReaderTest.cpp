@@ -112,4 +112,27 @@ TEST(PlistReaderTest, StringDictionariesRefuseOtherValues) {
     std::filesystem::remove_all(folder);
 }
 
+// A property list built to exhaust the reader: far deeper or far larger than any real one is
+// refused with the place of the fault, never a crash.
+TEST(PlistReaderTest, NestingAndSizeAreBounded) {
+    for (const std::string container : {"array", "dict"}) {
+        for (const int depth : {2000, 100000}) {
+            std::string text = "<plist>\n";
+            for (int i = 0; i < depth; ++i)
+                text += container == "array" ? "<array>" : "<dict><key>k</key>";
+            for (int i = 0; i < depth; ++i) text += container == "array" ? "</array>" : "</dict>";
+            text += "</plist>";
+            std::string error;
+            EXPECT_FALSE(PlistReader::parse(text, "deep.plist", &error)) << container << depth;
+            EXPECT_NE(error.find("deep.plist:2: plist/"), std::string::npos) << error;
+            EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
+        }
+    }
+    std::string error;
+    const std::string huge(PlistReader::kMaxTextBytes + 1, ' ');
+    EXPECT_FALSE(PlistReader::parse(huge, "huge.plist", &error));
+    EXPECT_NE(error.find("huge.plist:"), std::string::npos) << error;
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
@@ -102,8 +104,9 @@ std::vector<SetterCase> setterCases() {
          [] { return GameData::getProgress(2) == 17; }, true, 17},
         {"double_progress", [] { GameData::setProgress(3, 93); },
          [] { return GameData::getProgress(3) == 93; }, true, 93},
-        {"gold", [] { GameData::setGold(-50); }, [] { return GameData::getGold() == -50; }, true,
-         -50},
+        // A balance below zero is stored as given but read back as 0 (see the range test).
+        {"gold", [] { GameData::setGold(4321); }, [] { return GameData::getGold() == 4321; }, true,
+         4321},
         {"gain_gold", [] { GameData::setGainGold(1234); },
          [] { return GameData::getGainGold() == 1234; }, true, 1234},
         {"have_tips_help", [] { GameData::setHaveTipsHelp(true); },
@@ -190,6 +193,52 @@ TEST_F(GameDataTest, DamagedStoreStartsWithDefaultsAndTheNextSetterWritesASoundS
         const engine::KeyValueStore reread(storeFile());
         EXPECT_EQ(reread.source(), engine::KeyValueStore::Source::Main) << c.what;
         EXPECT_EQ(reread.getInt("gold", 0), 140) << c.what;
+    }
+}
+
+// A hand-edited store with a valid checksum may hold any int. What is read is brought into the
+// range the game relies on, with one message; nothing is written until a setter runs.
+TEST_F(GameDataTest, ValuesOutOfRangeAreBroughtIntoRangeOnLoadWithOneMessage) {
+    const int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    struct Case {
+        const char* key;                // the stored key
+        int stored;                     // the hand-edited value
+        std::function<int()> readBack;  // what the game reads
+        int expected;                   // the value in range
+    };
+    const Case cases[] = {
+        {"normal_progress", low, [] { return GameData::getProgress(1); }, 1},
+        {"normal_progress", 998, [] { return GameData::getProgress(1); }, 82},
+        {"copy_progress", -1, [] { return GameData::getProgress(2); }, 1},
+        {"double_progress", high, [] { return GameData::getProgress(3); }, 93},
+        {"gold", high, [] { return GameData::getGold(); }, GameData::kMaxGold},
+        {"gold", -50, [] { return GameData::getGold(); }, 0},
+        {"gain_gold", low, [] { return GameData::getGainGold(); }, 0},
+        {"gain_gold", high, [] { return GameData::getGainGold(); }, GameData::kMaxGold},
+        {"game_mode", 0, [] { return GameData::getMode(); }, 1},
+        {"game_mode", 7, [] { return GameData::getMode(); }, 1},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder_);
+        {
+            engine::KeyValueStore store(storeFile());
+            store.setInt("copy_progress", 0);  // every copy level cleared: in range, kept
+            store.setInt(c.key, c.stored);
+            ASSERT_TRUE(store.flush());
+        }
+        const std::string before = [&] {
+            std::ifstream in(storeFile(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        testing::internal::CaptureStderr();
+        GameData::initData();
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.readBack(), c.expected) << c.key << " " << c.stored;
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        EXPECT_NE(messages.find(c.key), std::string::npos) << messages;
+        if (std::string_view(c.key) != "copy_progress") EXPECT_EQ(GameData::getProgress(2), 0);
+        std::ifstream in(storeFile(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << c.key;
     }
 }
 
