@@ -18,3 +18,5 @@ if(JNI_FOUND)
     TANGLOOM_TEST_JAVA_CLASSES="${tangloom_java_classes}"
     TANGLOOM_LIBJVM="${JAVA_JVM_LIBRARY}")
 endif()
+# The interstitial wait is checked on a real board and finish box.
+target_sources(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/board/BoardSession.cpp)
