@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "audio/MySound.h"
 #include "engine/FileUtils.h"
@@ -23,6 +25,7 @@
 #include "host/AdmobAds.h"
 #include "host/AppActivityNatives.h"
 #include "host/HostHooks.h"
+#include "host/JniHost.h"
 #include "host/JniMethodBridge.h"
 #include "host/ShareAndAppraise.h"
 #include "host/VideoAds.h"
@@ -107,7 +110,14 @@ protected:
         HostHooks::clearAll();
         VideoAds::takeAnswer();
         AdmobAds::takeAnswer();
-        engine::StaticMethodBridge::setPlatform(std::make_shared<JniMethodBridge>(start.vm));
+        // The game's six methods as the library's loading installs them, and two of the
+        // test's own that check the arguments.
+        std::vector<JniMethodBridge::Method> methods(JniHost::hostMethods().begin(),
+                                                     JniHost::hostMethods().end());
+        methods.push_back({"record", "(IZ)V"});
+        methods.push_back({"isNegative", "(I)Z"});
+        engine::StaticMethodBridge::setPlatform(
+            std::make_shared<JniMethodBridge>(start.vm, env_, kHostClass, methods));
         takeJavaCalls();
     }
 
@@ -232,22 +242,58 @@ TEST_F(JvmBridgeTest, IntAndBooleanArgumentsCrossTheBridgeIntact) {
         StaticMethodBridge::callStaticBooleanMethod(kHostClass, "isNegative", "(I)Z", positive));
 }
 
-TEST_F(JvmBridgeTest, AMissingJavaMethodIsReportedAndLeavesNoPendingException) {
+TEST_F(JvmBridgeTest, AMissingClassOrMethodIsReportedOnceAtLoadAndItsCallsAnswerAsAbsent) {
+    using engine::StaticMethodBridge;
     engine::setLogThreshold(engine::LogLevel::Error);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(
-        engine::StaticMethodBridge::callStaticVoidMethod(kHostClass, "noSuchMethod", "()V"));
-    EXPECT_FALSE(
-        engine::StaticMethodBridge::callStaticBooleanMethod(kHostClass, "shareNormal", "()Z"));
-    EXPECT_FALSE(
-        engine::StaticMethodBridge::callStaticVoidMethod("com/vorlanti/Missing", "x", "()V"));
-    const std::string messages = testing::internal::GetCapturedStderr();
-    engine::setLogThreshold(engine::LogLevel::Info);
-    EXPECT_NE(messages.find("noSuchMethod()V not found"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("com/vorlanti/Missing not found"), std::string::npos) << messages;
+    const JniMethodBridge::Method methods[] = {{"noSuchMethod", "()V"},
+                                               {"shareNormal", "()Z"},  // wrong result type
+                                               {"jumpToMarket", "()V"}};
+    auto lacking = std::make_shared<JniMethodBridge>(javaVm().vm, env_, kHostClass, methods);
+    auto missing =
+        std::make_shared<JniMethodBridge>(javaVm().vm, env_, "com/vorlanti/Missing", methods);
+    const std::string atLoad = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(env_->ExceptionCheck());
-    ShareAndAppraise::jumpToMarket();
+    EXPECT_NE(atLoad.find("noSuchMethod()V not found"), std::string::npos) << atLoad;
+    EXPECT_NE(atLoad.find("shareNormal()Z not found"), std::string::npos) << atLoad;
+    EXPECT_NE(atLoad.find("com/vorlanti/Missing not found"), std::string::npos) << atLoad;
+    EXPECT_TRUE(lacking->hasMethod("jumpToMarket", "()V"));
+    EXPECT_FALSE(lacking->hasMethod("noSuchMethod", "()V"));
+    EXPECT_FALSE(missing->foundClass());
+
+    testing::internal::CaptureStderr();
+    StaticMethodBridge::setPlatform(lacking);
+    EXPECT_FALSE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "noSuchMethod", "()V"));
+    EXPECT_FALSE(StaticMethodBridge::callStaticBooleanMethod(kHostClass, "shareNormal", "()Z"));
+    EXPECT_TRUE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "jumpToMarket", "()V"));
+    StaticMethodBridge::setPlatform(missing);
+    EXPECT_FALSE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "jumpToMarket", "()V"));
+    const std::string atCalls = testing::internal::GetCapturedStderr();
+    engine::setLogThreshold(engine::LogLevel::Info);
+    EXPECT_EQ(atCalls, "") << "a missing method is reported once, at load";
+    EXPECT_FALSE(env_->ExceptionCheck());
     EXPECT_EQ(takeJavaCalls(), "jumpToMarket");
+}
+
+TEST_F(JvmBridgeTest, AThreadTheVmDoesNotKnowIsAttachedForItsCallsAndDetachedAfterwards) {
+    JavaVM* vm = javaVm().vm;
+    jint before = JNI_OK;
+    jint after = JNI_OK;
+    bool messenger = true;
+    std::thread native([&] {
+        JNIEnv* env = nullptr;
+        before = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+        ShareAndAppraise::shareNormal();
+        messenger = ShareAndAppraise::checkHaveWeixin();
+        AdmobAds::showInterstitial();
+        after = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    });
+    native.join();
+    EXPECT_EQ(before, JNI_EDETACHED);
+    EXPECT_EQ(after, JNI_EDETACHED) << "the thread is left as the bridge found it";
+    EXPECT_FALSE(messenger);
+    EXPECT_EQ(takeJavaCalls(), "shareNormal,checkHaveWeixin,showAdmobInterstitialAds");
+    AdmobAds::takeAnswer();
 }
 
 }  // namespace
