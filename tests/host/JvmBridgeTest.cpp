@@ -25,6 +25,7 @@
 #include "host/AdmobAds.h"
 #include "host/AppActivityNatives.h"
 #include "host/HostHooks.h"
+#include "host/JavaVm.h"
 #include "host/JniHost.h"
 #include "host/JniMethodBridge.h"
 #include "host/ShareAndAppraise.h"
@@ -37,62 +38,14 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kHostClass = "com/vorlanti/tangloom/AppActivity";
 
-// The process's one Java VM: a VM cannot be created again once destroyed, so it lives until exit.
-struct VmStart {
-    JavaVM* vm = nullptr;  // the VM, or null
-    std::string failure;   // why there is none
-};
-
-// LeakSanitizer's exit-time scan cannot walk a live VM (its tracer faults on the VM's guarded
-// pages), and a VM cannot be shut down and started again. A process that started the VM
-// therefore ends here, after the test results are printed, without the scan; the same game code
-// is leak-checked by the host tests that run without a VM.
-void endWithoutLeakScan() {
-    std::fflush(nullptr);
-    std::_Exit(testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
-}
-
-const VmStart& javaVm() {
-    static const VmStart start = [] {
-        VmStart result;
-        void* library = ::dlopen(TANGLOOM_LIBJVM, RTLD_NOW | RTLD_GLOBAL);
-        if (library == nullptr) {
-            result.failure = std::string("cannot load ") + TANGLOOM_LIBJVM + ": " + ::dlerror();
-            return result;
-        }
-        using CreateVm = jint (*)(JavaVM**, void**, void*);
-        const auto create = reinterpret_cast<CreateVm>(::dlsym(library, "JNI_CreateJavaVM"));
-        if (create == nullptr) {
-            result.failure = "libjvm has no JNI_CreateJavaVM";
-            return result;
-        }
-        std::string classPath = std::string("-Djava.class.path=") + TANGLOOM_TEST_JAVA_CLASSES;
-        std::string reduceSignals = "-Xrs";  // leave SIGINT, SIGTERM and friends to the test
-        std::string smallHeap = "-Xmx64m";
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {reduceSignals.data(), nullptr},
-                                  {smallHeap.data(), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JNIEnv* env = nullptr;
-        if (create(&result.vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            result.vm = nullptr;
-            result.failure = "JNI_CreateJavaVM failed";
-        } else {
-            std::atexit(endWithoutLeakScan);
-        }
-        return result;
-    }();
-    return start;
+const JavaVmStart& javaVm() {
+    return startJavaVm(TANGLOOM_LIBJVM, TANGLOOM_TEST_JAVA_CLASSES);
 }
 
 class JvmBridgeTest : public testing::Test {
 protected:
     void SetUp() override {
-        const VmStart& start = javaVm();
+        const JavaVmStart& start = javaVm();
         ASSERT_NE(start.vm, nullptr) << start.failure;
         ASSERT_EQ(start.vm->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_8), JNI_OK);
         activity_ = env_->FindClass(kHostClass);
