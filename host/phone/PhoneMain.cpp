@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/EngineThread.h"
 #include "host/desktop/GameMain.h"
 
 extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* argv[]) {
@@ -12,5 +13,8 @@ extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* a
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     // JNI_OnLoad has installed the JNI bridge; without a Java VM (the library run on its own)
     // the game's host calls go unanswered, as a host without those services would leave them.
-    return runGame(args, HostBridge::AlreadyInstalled);
+    EngineThread::markCurrent();
+    const int code = runGame(args, HostBridge::AlreadyInstalled);
+    EngineThread::clear();
+    return code;
 }

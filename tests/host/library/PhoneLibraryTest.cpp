@@ -246,7 +246,12 @@ protected:
 TEST_F(PhoneLibraryTest, LoadingFindsTheHostClassOnTheLoadingThreadAndTheVmFindsEveryNative) {
     ASSERT_NO_FATAL_FAILURE(openHostClass(TANGLOOM_JAVA_FULL));
     ASSERT_FALSE(anAttachedThreadFindsTheHostClass()) << "the class must only be known here";
+    testing::internal::CaptureStderr();
     ASSERT_NO_FATAL_FAILURE(loadLibrary(library_));
+    // The library looked up the six static methods by name and signature while loading, and
+    // found each of them in the class.
+    const std::string atLoad = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(atLoad.find("not found"), std::string::npos) << atLoad;
 
     // Each native is looked up by the VM in the library on its first call; an unanswered
     // video or interstitial changes nothing, the share pays into the player's store at once.
