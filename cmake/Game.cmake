@@ -6,7 +6,12 @@ file(GLOB_RECURSE game_sources CONFIGURE_DEPENDS
 list(FILTER game_sources EXCLUDE REGEX "/host/(desktop|phone)/")
 # The host class's native callbacks and the JNI bridge are compiled against the JDK's jni.h
 # (headers only: the game never links the JVM). Without a JDK they are left out.
-find_package(JNI COMPONENTS JVM)
+# The phone's NDK has jni.h but no libjvm to link or run a VM test with.
+if(ANDROID)
+  find_package(JNI)
+else()
+  find_package(JNI COMPONENTS JVM)
+endif()
 if(NOT JNI_FOUND)
   message(WARNING "No JDK found: the Java host bridge and its test are left out")
   list(FILTER game_sources EXCLUDE REGEX "/host/(AppActivityNatives|JniMethodBridge|JniHost)\\.cpp$")
