@@ -5,45 +5,24 @@
 
 #if defined(TANGLOOM_HAVE_JNI)
 
-#include <filesystem>
-#include <memory>
 #include <thread>
 
-#include "audio/MySound.h"
-#include "engine/FileUtils.h"
+#include "host/AnsweredGameState.h"
 #include "host/AppActivityNatives.h"
 #include "host/EngineThread.h"
 #include "state/GameData.h"
 #include "support/DrivenDirector.h"
-#include "support/RecordingSoundPlayer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class EngineThreadTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("tl_engine_thread_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        engine::FileUtils::setWritablePath(folder_);
-        GameData::initData();
-        player_ = std::make_shared<RecordingSoundPlayer>();
-        MySound::setPlayer(player_);
-        MySound::playBgm(2);
-        player_->calls.clear();
-        EngineThread::markCurrent();  // this thread runs the loop
-    }
-    void TearDown() override {
-        EngineThread::clear();
-        MySound::setPlayer(nullptr);
-        engine::FileUtils::clearWritablePath();
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { EngineThread::markCurrent(); }  // this thread runs the loop
+    void TearDown() override { EngineThread::clear(); }
 
-    testsupport::DrivenDirector director_;          // the loop the answers wait for
-    fs::path folder_;                               // the data folder
-    std::shared_ptr<RecordingSoundPlayer> player_;  // the audio engine
+    testsupport::DrivenDirector director_;  // the loop the answers wait for
+    AnsweredGameState state_{"engine_thread"};
+    RecordingSoundPlayer& sound() { return *state_.player; }
 };
 
 TEST_F(EngineThreadTest, ANativeCalledOnAnotherThreadActsInTheEnginesNextFrame) {
@@ -53,18 +32,18 @@ TEST_F(EngineThreadTest, ANativeCalledOnAnotherThreadActsInTheEnginesNextFrame) 
     });
     ui.join();
     EXPECT_FALSE(GameData::getIsShare()) << "nothing is touched off the engine's thread";
-    EXPECT_TRUE(player_->only("pause").empty());
+    EXPECT_TRUE(sound().only("pause").empty());
     director_.step();
     EXPECT_TRUE(GameData::getIsShare());
     EXPECT_EQ(GameData::getGold(), 100 + 200);
-    EXPECT_EQ(player_->only("pause").size(), 1u);
+    EXPECT_EQ(sound().only("pause").size(), 1u);
 }
 
 TEST_F(EngineThreadTest, ANativeCalledOnTheEnginesThreadActsAtOnce) {
     Java_com_vorlanti_tangloom_AppActivity_nativeShareSuccess(nullptr, nullptr);
     Java_com_vorlanti_tangloom_AppActivity_nativePauseBgm(nullptr, nullptr);
     EXPECT_TRUE(GameData::getIsShare());
-    EXPECT_EQ(player_->only("pause").size(), 1u);
+    EXPECT_EQ(sound().only("pause").size(), 1u);
 }
 
 }  // namespace

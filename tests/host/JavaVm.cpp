@@ -61,4 +61,14 @@ JNIEnv* javaEnvironment(JavaVM* vm) {
     return env;
 }
 
+std::string takeJavaCalls(JNIEnv* env, jclass activity) {
+    const jmethodID take = env->GetStaticMethodID(activity, "takeCalls", "()Ljava/lang/String;");
+    const auto text = static_cast<jstring>(env->CallStaticObjectMethod(activity, take));
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string calls = chars;
+    env->ReleaseStringUTFChars(text, chars);
+    env->DeleteLocalRef(text);
+    return calls;
+}
+
 #endif

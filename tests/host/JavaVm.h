@@ -20,3 +20,7 @@ const JavaVmStart& startJavaVm(const std::string& libjvm, const std::string& cla
 
 // The calling thread's environment; null if the thread is not attached.
 JNIEnv* javaEnvironment(JavaVM* vm);
+
+// The test host class's record of the game's calls since the last look ("shareNormal,..."), which
+// its static takeCalls() answers and forgets.
+std::string takeJavaCalls(JNIEnv* env, jclass activity);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/Node.h"
 #include "engine/StaticMethodBridge.h"
 #include "host/AdmobAds.h"
+#include "host/AnsweredGameState.h"
 #include "host/AppActivityNatives.h"
 #include "host/HostHooks.h"
 #include "host/JavaVm.h"
@@ -52,17 +54,7 @@ protected:
         ASSERT_NE(activity_, nullptr) << "the test's AppActivity class is not on the class path";
         registerNatives();
 
-        folder_ = fs::temp_directory_path() / ("tl_jvm_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        engine::FileUtils::setWritablePath(folder_);
-        GameData::initData();
-        player_ = std::make_shared<RecordingSoundPlayer>();
-        MySound::setPlayer(player_);
-        MySound::playBgm(2);
-        player_->calls.clear();
-        HostHooks::clearAll();
-        VideoAds::takeAnswer();
-        AdmobAds::takeAnswer();
+        state_.emplace("jvm");
         // The game's six methods as the library's loading installs them, and two of the
         // test's own that check the arguments.
         std::vector<JniMethodBridge::Method> methods(JniHost::hostMethods().begin(),
@@ -76,10 +68,7 @@ protected:
 
     void TearDown() override {
         engine::StaticMethodBridge::setPlatform(nullptr);
-        HostHooks::clearAll();
-        MySound::setPlayer(nullptr);
-        engine::FileUtils::clearWritablePath();
-        fs::remove_all(folder_);
+        state_.reset();
         if (env_ != nullptr && activity_ != nullptr) env_->DeleteLocalRef(activity_);
     }
 
@@ -99,17 +88,7 @@ protected:
             env_->RegisterNatives(activity_, methods.data(), static_cast<jint>(methods.size())), 0);
     }
 
-    // The Java side's record of calls since the last look.
-    std::string takeJavaCalls() {
-        const jmethodID take =
-            env_->GetStaticMethodID(activity_, "takeCalls", "()Ljava/lang/String;");
-        const auto text = static_cast<jstring>(env_->CallStaticObjectMethod(activity_, take));
-        const char* chars = env_->GetStringUTFChars(text, nullptr);
-        std::string calls = chars;
-        env_->ReleaseStringUTFChars(text, chars);
-        env_->DeleteLocalRef(text);
-        return calls;
-    }
+    std::string takeJavaCalls() { return ::takeJavaCalls(env_, activity_); }
 
     // Java calls one of the game's natives: "share", "video", "interstitial", "notLoaded", "pause".
     void javaDelivers(const char* answer) {
@@ -126,10 +105,9 @@ protected:
         env_->SetStaticBooleanField(activity_, field, installed ? JNI_TRUE : JNI_FALSE);
     }
 
-    JNIEnv* env_ = nullptr;                         // this thread's Java environment
-    jclass activity_ = nullptr;                     // the test's host class
-    fs::path folder_;                               // the data folder
-    std::shared_ptr<RecordingSoundPlayer> player_;  // the audio engine
+    JNIEnv* env_ = nullptr;                   // this thread's Java environment
+    jclass activity_ = nullptr;               // the test's host class
+    std::optional<AnsweredGameState> state_;  // what the answers act on
 };
 
 TEST_F(JvmBridgeTest, GameCallsReachTheJavaMethodsByTheirNamesAndSignatures) {
@@ -164,9 +142,9 @@ TEST_F(JvmBridgeTest, JavaCallingTheNativesReachesTheGameStateAndTheScreens) {
     javaDelivers("video");
     EXPECT_EQ(offerRuns, 1);
     const int track = MySound::getAudioId();
-    EXPECT_EQ(player_->only("pause"),
+    EXPECT_EQ(state_->player->only("pause"),
               (std::vector<RecordingSoundPlayer::Call>{{"pause", "", track}}));
-    EXPECT_EQ(player_->only("resume"),
+    EXPECT_EQ(state_->player->only("resume"),
               (std::vector<RecordingSoundPlayer::Call>{{"resume", "", track}}));
 
     // An interstitial answered twice hides the waiting finish box once.

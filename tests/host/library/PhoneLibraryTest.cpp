@@ -146,17 +146,7 @@ protected:
         env_->DeleteLocalRef(value);
     }
 
-    // The Java side's record of the game's calls since the last look.
-    std::string takeJavaCalls() {
-        const jmethodID take =
-            env_->GetStaticMethodID(activity_, "takeCalls", "()Ljava/lang/String;");
-        const auto text = static_cast<jstring>(env_->CallStaticObjectMethod(activity_, take));
-        const char* chars = env_->GetStringUTFChars(text, nullptr);
-        std::string calls = chars;
-        env_->ReleaseStringUTFChars(text, chars);
-        env_->DeleteLocalRef(text);
-        return calls;
-    }
+    std::string takeJavaCalls() { return ::takeJavaCalls(env_, activity_); }
 
     // Whether a thread the VM does not know can find the host class by name (it cannot: it
     // sees the system class loader only).
