@@ -206,7 +206,7 @@ TEST_F(JvmBridgeTest, AMissingClassOrMethodIsReportedOnceAtLoadAndItsCallsAnswer
     EXPECT_EQ(takeJavaCalls(), "jumpToMarket");
 }
 
-TEST_F(JvmBridgeTest, AThreadTheVmDoesNotKnowIsAttachedForItsCallsAndDetachedAfterwards) {
+TEST_F(JvmBridgeTest, AThreadTheVmDoesNotKnowMakesEachOfTheSixCallsAndIsDetachedAfterwards) {
     JavaVM* vm = javaVm().vm;
     jint before = JNI_OK;
     jint after = JNI_OK;
@@ -215,7 +215,10 @@ TEST_F(JvmBridgeTest, AThreadTheVmDoesNotKnowIsAttachedForItsCallsAndDetachedAft
         JNIEnv* env = nullptr;
         before = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
         ShareAndAppraise::shareNormal();
+        ShareAndAppraise::shareWeixin();
         messenger = ShareAndAppraise::checkHaveWeixin();
+        ShareAndAppraise::jumpToMarket();
+        VideoAds::showUnityAds(1);
         AdmobAds::showInterstitial();
         after = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     });
@@ -223,8 +226,11 @@ TEST_F(JvmBridgeTest, AThreadTheVmDoesNotKnowIsAttachedForItsCallsAndDetachedAft
     EXPECT_EQ(before, JNI_EDETACHED);
     EXPECT_EQ(after, JNI_EDETACHED) << "the thread is left as the bridge found it";
     EXPECT_FALSE(messenger);
-    EXPECT_EQ(takeJavaCalls(), "shareNormal,checkHaveWeixin,showAdmobInterstitialAds");
-    AdmobAds::takeAnswer();
+    EXPECT_EQ(takeJavaCalls(),
+              "shareNormal,shareWeixin,checkHaveWeixin,jumpToMarket,showUnityAds,"
+              "showAdmobInterstitialAds");
+    EXPECT_TRUE(VideoAds::isAwaitingAnswer()) << "each call was made, none refused";
+    EXPECT_TRUE(AdmobAds::isAwaitingAnswer());
 }
 
 }  // namespace
