@@ -2,31 +2,32 @@
 
 #include <array>
 
+#include "host/EngineThread.h"
 #include "host/HostAnswers.h"
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeShareSuccess(JNIEnv*, jobject) {
-    HostAnswers::shareSucceeded();
+    EngineThread::deliver(&HostAnswers::shareSucceeded);
 }
 
 JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeUnityAdsFinish(JNIEnv*,
                                                                                    jobject) {
-    HostAnswers::videoFinished();
+    EngineThread::deliver(&HostAnswers::videoFinished);
 }
 
 JNIEXPORT void JNICALL
 Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsFinish(JNIEnv*, jobject) {
-    HostAnswers::interstitialFinished();
+    EngineThread::deliver(&HostAnswers::interstitialFinished);
 }
 
 JNIEXPORT void JNICALL
 Java_com_vorlanti_tangloom_AppActivity_nativeAdmobInterstitialAdsNotLoaded(JNIEnv*, jobject) {
-    HostAnswers::interstitialNotLoaded();
+    EngineThread::deliver(&HostAnswers::interstitialNotLoaded);
 }
 
 JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativePauseBgm(JNIEnv*, jobject) {
-    HostAnswers::pauseBgm();
+    EngineThread::deliver(&HostAnswers::pauseBgm);
 }
 
 }  // extern "C"

@@ -6,7 +6,8 @@
 
 // The native methods of the host class com.vorlanti.tangloom.AppActivity. The JVM finds them by
 // these names in the game's library; a host may also register them with
-// appActivityNativeMethods(). All run on the engine's thread.
+// appActivityNativeMethods(). Called on the engine's thread they act at once; called on another
+// they are handed over to it (host/EngineThread.h).
 extern "C" {
 JNIEXPORT void JNICALL Java_com_vorlanti_tangloom_AppActivity_nativeShareSuccess(JNIEnv* env,
                                                                                  jobject caller);

@@ -27,25 +27,70 @@ std::vector<jvalue> toJava(std::string_view signature,
 
 }  // namespace
 
-JniMethodBridge::JniMethodBridge(JavaVM* vm) : vm_(vm) {}
+// This thread's Java environment for the length of one call: attached here (and detached
+// again at the end) when the JVM did not know the thread, used as it is when it did.
+class JniMethodBridge::ThreadEnvironment {
+public:
+    explicit ThreadEnvironment(JavaVM* vm) : vm_(vm) {
+        const jint state = vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6);
+        if (state == JNI_OK) return;
+        env_ = nullptr;
+        if (state == JNI_EDETACHED &&
+            vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) == JNI_OK) {
+            attached_here_ = true;
+            return;
+        }
+        env_ = nullptr;
+        engine::logError("host bridge: no Java environment on this thread");
+    }
+    ~ThreadEnvironment() {
+        if (attached_here_) vm_->DetachCurrentThread();
+    }
+    ThreadEnvironment(const ThreadEnvironment&) = delete;
+    ThreadEnvironment& operator=(const ThreadEnvironment&) = delete;
 
-JniMethodBridge::~JniMethodBridge() {
-    JNIEnv* env = nullptr;
-    // Only a thread that is still attached can drop the references; otherwise the VM is going
-    // away with them.
-    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK)
-        for (auto& [path, cls] : classes_) env->DeleteGlobalRef(cls);
+    JNIEnv* get() const { return env_; }
+
+private:
+    JavaVM* vm_;                  // the Java VM
+    JNIEnv* env_ = nullptr;       // this thread's environment, null when there is none
+    bool attached_here_ = false;  // this call attached the thread
+};
+
+JniMethodBridge::JniMethodBridge(JavaVM* vm, JNIEnv* env, std::string classPath,
+                                 std::span<const Method> methods)
+    : vm_(vm), class_path_(std::move(classPath)) {
+    const jclass local = env->FindClass(class_path_.c_str());
+    // failed() runs first: a missing class leaves an exception that must be cleared.
+    if (failed(env, "looking up " + class_path_) || local == nullptr) {
+        engine::logError("host bridge: class " + class_path_ +
+                         " not found; no host method will be called");
+        return;
+    }
+    class_ = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    for (const Method& method : methods) {
+        const jmethodID id =
+            env->GetStaticMethodID(class_, method.name.c_str(), method.signature.c_str());
+        const std::string name = describe(class_path_, method.name, method.signature);
+        if (failed(env, "looking up " + name) || id == nullptr) {
+            engine::logError("host bridge: static method " + name +
+                             " not found; the game goes on without it");
+        }
+        ids_.insert_or_assign(method.name + method.signature, id);
+    }
 }
 
-JNIEnv* JniMethodBridge::environment() {
-    JNIEnv* env = nullptr;
-    const jint state = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (state == JNI_OK) return env;
-    if (state == JNI_EDETACHED &&
-        vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK)
-        return env;
-    engine::logError("host bridge: no Java environment on this thread");
-    return nullptr;
+JniMethodBridge::~JniMethodBridge() {
+    if (class_ == nullptr) return;
+    // A VM that is shutting down refuses new threads; then the reference goes with it.
+    ThreadEnvironment env(vm_);
+    if (env.get() != nullptr) env.get()->DeleteGlobalRef(class_);
+}
+
+bool JniMethodBridge::hasMethod(std::string_view method, std::string_view signature) const {
+    const auto it = ids_.find(std::string(method) + std::string(signature));
+    return it != ids_.end() && it->second != nullptr;
 }
 
 bool JniMethodBridge::failed(JNIEnv* env, const std::string& what) {
@@ -56,53 +101,40 @@ bool JniMethodBridge::failed(JNIEnv* env, const std::string& what) {
     return true;
 }
 
-std::optional<std::pair<jclass, jmethodID>> JniMethodBridge::find(JNIEnv* env,
-                                                                  std::string_view classPath,
-                                                                  std::string_view method,
-                                                                  std::string_view signature) {
-    const std::string name = describe(classPath, method, signature);
-    auto it = classes_.find(classPath);
-    if (it == classes_.end()) {
-        const jclass local = env->FindClass(std::string(classPath).c_str());
-        // failed() runs first: a missing class leaves an exception that must be cleared.
-        if (failed(env, "looking up " + std::string(classPath)) || local == nullptr) {
-            engine::logError("host bridge: class " + std::string(classPath) + " not found");
-            return std::nullopt;
-        }
-        const auto global = static_cast<jclass>(env->NewGlobalRef(local));
-        env->DeleteLocalRef(local);
-        it = classes_.emplace(std::string(classPath), global).first;
-    }
-    const jmethodID id = env->GetStaticMethodID(it->second, std::string(method).c_str(),
-                                                std::string(signature).c_str());
-    if (failed(env, "looking up " + name) || id == nullptr) {
-        engine::logError("host bridge: static method " + name + " not found");
+std::optional<jmethodID> JniMethodBridge::target(std::string_view classPath,
+                                                 std::string_view method,
+                                                 std::string_view signature) const {
+    if (class_ == nullptr) return std::nullopt;  // said at set-up
+    const auto it = ids_.find(std::string(method) + std::string(signature));
+    if (classPath != class_path_ || it == ids_.end()) {
+        engine::logError("host bridge: " + describe(classPath, method, signature) +
+                         " is not a host method found at load time");
         return std::nullopt;
     }
-    return std::make_pair(it->second, id);
+    if (it->second == nullptr) return std::nullopt;  // missing, said at set-up
+    return it->second;
 }
 
 bool JniMethodBridge::invokeVoid(std::string_view classPath, std::string_view method,
                                  std::string_view signature, std::span<const Argument> args) {
-    JNIEnv* env = environment();
-    if (env == nullptr) return false;
-    const auto target = find(env, classPath, method, signature);
-    if (!target) return false;
+    const auto id = target(classPath, method, signature);
+    if (!id) return false;
+    const ThreadEnvironment env(vm_);
+    if (env.get() == nullptr) return false;
     const std::vector<jvalue> values = toJava(signature, args);
-    env->CallStaticVoidMethodA(target->first, target->second, values.data());
-    return !failed(env, describe(classPath, method, signature));
+    env.get()->CallStaticVoidMethodA(class_, *id, values.data());
+    return !failed(env.get(), describe(classPath, method, signature));
 }
 
 std::optional<bool> JniMethodBridge::invokeBool(std::string_view classPath, std::string_view method,
                                                 std::string_view signature,
                                                 std::span<const Argument> args) {
-    JNIEnv* env = environment();
-    if (env == nullptr) return std::nullopt;
-    const auto target = find(env, classPath, method, signature);
-    if (!target) return std::nullopt;
+    const auto id = target(classPath, method, signature);
+    if (!id) return std::nullopt;
+    const ThreadEnvironment env(vm_);
+    if (env.get() == nullptr) return std::nullopt;
     const std::vector<jvalue> values = toJava(signature, args);
-    const jboolean answer =
-        env->CallStaticBooleanMethodA(target->first, target->second, values.data());
-    if (failed(env, describe(classPath, method, signature))) return std::nullopt;
+    const jboolean answer = env.get()->CallStaticBooleanMethodA(class_, *id, values.data());
+    if (failed(env.get(), describe(classPath, method, signature))) return std::nullopt;
     return answer == JNI_TRUE;
 }

@@ -124,7 +124,8 @@ MyGame* BoardSession::game() const {
 
 void BoardSession::step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        if (AdmobAds::isAwaitingAnswer()) HostAnswers::interstitialFinished();
+        if (interstitialFinishes && AdmobAds::isAwaitingAnswer())
+            HostAnswers::interstitialFinished();
         if (videoFinishes && VideoAds::isAwaitingAnswer()) HostAnswers::videoFinished();
         if (autoplay) auto_.step();
         director_.step();

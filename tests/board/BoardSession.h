@@ -80,6 +80,9 @@ public:
     std::vector<std::string> events;
     // Whether the host stand-in answers a shown video as finished (else it never answers).
     bool videoFinishes = true;
+    // Whether the host stand-in answers a shown interstitial as finished (else it never
+    // answers).
+    bool interstitialFinishes = true;
 
 private:
     static void record(std::string_view line, void* self);

@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "audio/MySound.h"
 #include "engine/FileUtils.h"
@@ -21,8 +24,11 @@
 #include "engine/Node.h"
 #include "engine/StaticMethodBridge.h"
 #include "host/AdmobAds.h"
+#include "host/AnsweredGameState.h"
 #include "host/AppActivityNatives.h"
 #include "host/HostHooks.h"
+#include "host/JavaVm.h"
+#include "host/JniHost.h"
 #include "host/JniMethodBridge.h"
 #include "host/ShareAndAppraise.h"
 #include "host/VideoAds.h"
@@ -34,89 +40,35 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kHostClass = "com/vorlanti/tangloom/AppActivity";
 
-// The process's one Java VM: a VM cannot be created again once destroyed, so it lives until exit.
-struct VmStart {
-    JavaVM* vm = nullptr;  // the VM, or null
-    std::string failure;   // why there is none
-};
-
-// LeakSanitizer's exit-time scan cannot walk a live VM (its tracer faults on the VM's guarded
-// pages), and a VM cannot be shut down and started again. A process that started the VM
-// therefore ends here, after the test results are printed, without the scan; the same game code
-// is leak-checked by the host tests that run without a VM.
-void endWithoutLeakScan() {
-    std::fflush(nullptr);
-    std::_Exit(testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
-}
-
-const VmStart& javaVm() {
-    static const VmStart start = [] {
-        VmStart result;
-        void* library = ::dlopen(TANGLOOM_LIBJVM, RTLD_NOW | RTLD_GLOBAL);
-        if (library == nullptr) {
-            result.failure = std::string("cannot load ") + TANGLOOM_LIBJVM + ": " + ::dlerror();
-            return result;
-        }
-        using CreateVm = jint (*)(JavaVM**, void**, void*);
-        const auto create = reinterpret_cast<CreateVm>(::dlsym(library, "JNI_CreateJavaVM"));
-        if (create == nullptr) {
-            result.failure = "libjvm has no JNI_CreateJavaVM";
-            return result;
-        }
-        std::string classPath = std::string("-Djava.class.path=") + TANGLOOM_TEST_JAVA_CLASSES;
-        std::string reduceSignals = "-Xrs";  // leave SIGINT, SIGTERM and friends to the test
-        std::string smallHeap = "-Xmx64m";
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {reduceSignals.data(), nullptr},
-                                  {smallHeap.data(), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JNIEnv* env = nullptr;
-        if (create(&result.vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            result.vm = nullptr;
-            result.failure = "JNI_CreateJavaVM failed";
-        } else {
-            std::atexit(endWithoutLeakScan);
-        }
-        return result;
-    }();
-    return start;
+const JavaVmStart& javaVm() {
+    return startJavaVm(TANGLOOM_LIBJVM, TANGLOOM_TEST_JAVA_CLASSES);
 }
 
 class JvmBridgeTest : public testing::Test {
 protected:
     void SetUp() override {
-        const VmStart& start = javaVm();
+        const JavaVmStart& start = javaVm();
         ASSERT_NE(start.vm, nullptr) << start.failure;
         ASSERT_EQ(start.vm->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_8), JNI_OK);
         activity_ = env_->FindClass(kHostClass);
         ASSERT_NE(activity_, nullptr) << "the test's AppActivity class is not on the class path";
         registerNatives();
 
-        folder_ = fs::temp_directory_path() / ("tl_jvm_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        engine::FileUtils::setWritablePath(folder_);
-        GameData::initData();
-        player_ = std::make_shared<RecordingSoundPlayer>();
-        MySound::setPlayer(player_);
-        MySound::playBgm(2);
-        player_->calls.clear();
-        HostHooks::clearAll();
-        VideoAds::takeAnswer();
-        AdmobAds::takeAnswer();
-        engine::StaticMethodBridge::setPlatform(std::make_shared<JniMethodBridge>(start.vm));
+        state_.emplace("jvm");
+        // The game's six methods as the library's loading installs them, and two of the
+        // test's own that check the arguments.
+        std::vector<JniMethodBridge::Method> methods(JniHost::hostMethods().begin(),
+                                                     JniHost::hostMethods().end());
+        methods.push_back({"record", "(IZ)V"});
+        methods.push_back({"isNegative", "(I)Z"});
+        engine::StaticMethodBridge::setPlatform(
+            std::make_shared<JniMethodBridge>(start.vm, env_, kHostClass, methods));
         takeJavaCalls();
     }
 
     void TearDown() override {
         engine::StaticMethodBridge::setPlatform(nullptr);
-        HostHooks::clearAll();
-        MySound::setPlayer(nullptr);
-        engine::FileUtils::clearWritablePath();
-        fs::remove_all(folder_);
+        state_.reset();
         if (env_ != nullptr && activity_ != nullptr) env_->DeleteLocalRef(activity_);
     }
 
@@ -136,17 +88,7 @@ protected:
             env_->RegisterNatives(activity_, methods.data(), static_cast<jint>(methods.size())), 0);
     }
 
-    // The Java side's record of calls since the last look.
-    std::string takeJavaCalls() {
-        const jmethodID take =
-            env_->GetStaticMethodID(activity_, "takeCalls", "()Ljava/lang/String;");
-        const auto text = static_cast<jstring>(env_->CallStaticObjectMethod(activity_, take));
-        const char* chars = env_->GetStringUTFChars(text, nullptr);
-        std::string calls = chars;
-        env_->ReleaseStringUTFChars(text, chars);
-        env_->DeleteLocalRef(text);
-        return calls;
-    }
+    std::string takeJavaCalls() { return ::takeJavaCalls(env_, activity_); }
 
     // Java calls one of the game's natives: "share", "video", "interstitial", "notLoaded", "pause".
     void javaDelivers(const char* answer) {
@@ -163,10 +105,9 @@ protected:
         env_->SetStaticBooleanField(activity_, field, installed ? JNI_TRUE : JNI_FALSE);
     }
 
-    JNIEnv* env_ = nullptr;                         // this thread's Java environment
-    jclass activity_ = nullptr;                     // the test's host class
-    fs::path folder_;                               // the data folder
-    std::shared_ptr<RecordingSoundPlayer> player_;  // the audio engine
+    JNIEnv* env_ = nullptr;                   // this thread's Java environment
+    jclass activity_ = nullptr;               // the test's host class
+    std::optional<AnsweredGameState> state_;  // what the answers act on
 };
 
 TEST_F(JvmBridgeTest, GameCallsReachTheJavaMethodsByTheirNamesAndSignatures) {
@@ -201,9 +142,9 @@ TEST_F(JvmBridgeTest, JavaCallingTheNativesReachesTheGameStateAndTheScreens) {
     javaDelivers("video");
     EXPECT_EQ(offerRuns, 1);
     const int track = MySound::getAudioId();
-    EXPECT_EQ(player_->only("pause"),
+    EXPECT_EQ(state_->player->only("pause"),
               (std::vector<RecordingSoundPlayer::Call>{{"pause", "", track}}));
-    EXPECT_EQ(player_->only("resume"),
+    EXPECT_EQ(state_->player->only("resume"),
               (std::vector<RecordingSoundPlayer::Call>{{"resume", "", track}}));
 
     // An interstitial answered twice hides the waiting finish box once.
@@ -232,22 +173,64 @@ TEST_F(JvmBridgeTest, IntAndBooleanArgumentsCrossTheBridgeIntact) {
         StaticMethodBridge::callStaticBooleanMethod(kHostClass, "isNegative", "(I)Z", positive));
 }
 
-TEST_F(JvmBridgeTest, AMissingJavaMethodIsReportedAndLeavesNoPendingException) {
+TEST_F(JvmBridgeTest, AMissingClassOrMethodIsReportedOnceAtLoadAndItsCallsAnswerAsAbsent) {
+    using engine::StaticMethodBridge;
     engine::setLogThreshold(engine::LogLevel::Error);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(
-        engine::StaticMethodBridge::callStaticVoidMethod(kHostClass, "noSuchMethod", "()V"));
-    EXPECT_FALSE(
-        engine::StaticMethodBridge::callStaticBooleanMethod(kHostClass, "shareNormal", "()Z"));
-    EXPECT_FALSE(
-        engine::StaticMethodBridge::callStaticVoidMethod("com/vorlanti/Missing", "x", "()V"));
-    const std::string messages = testing::internal::GetCapturedStderr();
-    engine::setLogThreshold(engine::LogLevel::Info);
-    EXPECT_NE(messages.find("noSuchMethod()V not found"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("com/vorlanti/Missing not found"), std::string::npos) << messages;
+    const JniMethodBridge::Method methods[] = {{"noSuchMethod", "()V"},
+                                               {"shareNormal", "()Z"},  // wrong result type
+                                               {"jumpToMarket", "()V"}};
+    auto lacking = std::make_shared<JniMethodBridge>(javaVm().vm, env_, kHostClass, methods);
+    auto missing =
+        std::make_shared<JniMethodBridge>(javaVm().vm, env_, "com/vorlanti/Missing", methods);
+    const std::string atLoad = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(env_->ExceptionCheck());
-    ShareAndAppraise::jumpToMarket();
+    EXPECT_NE(atLoad.find("noSuchMethod()V not found"), std::string::npos) << atLoad;
+    EXPECT_NE(atLoad.find("shareNormal()Z not found"), std::string::npos) << atLoad;
+    EXPECT_NE(atLoad.find("com/vorlanti/Missing not found"), std::string::npos) << atLoad;
+    EXPECT_TRUE(lacking->hasMethod("jumpToMarket", "()V"));
+    EXPECT_FALSE(lacking->hasMethod("noSuchMethod", "()V"));
+    EXPECT_FALSE(missing->foundClass());
+
+    testing::internal::CaptureStderr();
+    StaticMethodBridge::setPlatform(lacking);
+    EXPECT_FALSE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "noSuchMethod", "()V"));
+    EXPECT_FALSE(StaticMethodBridge::callStaticBooleanMethod(kHostClass, "shareNormal", "()Z"));
+    EXPECT_TRUE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "jumpToMarket", "()V"));
+    StaticMethodBridge::setPlatform(missing);
+    EXPECT_FALSE(StaticMethodBridge::callStaticVoidMethod(kHostClass, "jumpToMarket", "()V"));
+    const std::string atCalls = testing::internal::GetCapturedStderr();
+    engine::setLogThreshold(engine::LogLevel::Info);
+    EXPECT_EQ(atCalls, "") << "a missing method is reported once, at load";
+    EXPECT_FALSE(env_->ExceptionCheck());
     EXPECT_EQ(takeJavaCalls(), "jumpToMarket");
+}
+
+TEST_F(JvmBridgeTest, AThreadTheVmDoesNotKnowMakesEachOfTheSixCallsAndIsDetachedAfterwards) {
+    JavaVM* vm = javaVm().vm;
+    jint before = JNI_OK;
+    jint after = JNI_OK;
+    bool messenger = true;
+    std::thread native([&] {
+        JNIEnv* env = nullptr;
+        before = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+        ShareAndAppraise::shareNormal();
+        ShareAndAppraise::shareWeixin();
+        messenger = ShareAndAppraise::checkHaveWeixin();
+        ShareAndAppraise::jumpToMarket();
+        VideoAds::showUnityAds(1);
+        AdmobAds::showInterstitial();
+        after = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    });
+    native.join();
+    EXPECT_EQ(before, JNI_EDETACHED);
+    EXPECT_EQ(after, JNI_EDETACHED) << "the thread is left as the bridge found it";
+    EXPECT_FALSE(messenger);
+    EXPECT_EQ(takeJavaCalls(),
+              "shareNormal,shareWeixin,checkHaveWeixin,jumpToMarket,showUnityAds,"
+              "showAdmobInterstitialAds");
+    EXPECT_TRUE(VideoAds::isAwaitingAnswer()) << "each call was made, none refused";
+    EXPECT_TRUE(AdmobAds::isAwaitingAnswer());
 }
 
 }  // namespace

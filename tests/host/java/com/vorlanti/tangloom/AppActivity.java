@@ -9,11 +9,17 @@ public class AppActivity {
     private static final List<String> calls = new ArrayList<>();
     // What checkHaveWeixin answers.
     public static boolean haveWeixin = false;
+    // Answers checkHaveWeixin delivers before it returns, comma-separated (see deliver()): a
+    // device answering on the thread that asked, the engine's.
+    public static String answersOnCheck = "";
 
     public static void shareNormal() { calls.add("shareNormal"); }
     public static void shareWeixin() { calls.add("shareWeixin"); }
     public static boolean checkHaveWeixin() {
         calls.add("checkHaveWeixin");
+        for (String answer : answersOnCheck.split(",")) {
+            if (!answer.isEmpty()) deliver(answer);
+        }
         return haveWeixin;
     }
     public static void jumpToMarket() { calls.add("jumpToMarket"); }
@@ -29,6 +35,10 @@ public class AppActivity {
     public static native void nativeAdmobInterstitialAdsFinish();
     public static native void nativeAdmobInterstitialAdsNotLoaded();
     public static native void nativePauseBgm();
+
+    // Loads the game's library as the app does, from this class: its natives are then looked
+    // up in that library, and its JNI_OnLoad runs on this thread with this class's loader.
+    public static void load(String path) { System.load(path); }
 
     // The calls recorded so far, comma-separated, and forgets them.
     public static String takeCalls() {
