@@ -50,10 +50,20 @@ inline constexpr Colour kModeSkyTop[3] = {Colour::hex(0xFFF1E2), Colour::hex(0xE
                                           Colour::hex(0xF1ECFB)};
 inline constexpr Colour kModeSkyBottom[3] = {Colour::hex(0xF9CFAE), Colour::hex(0xAADDCF),
                                              Colour::hex(0xCBBDEB)};
-// The five line and point themes.
-inline constexpr Colour kTheme[5] = {Colour::hex(0xEE6A55), Colour::hex(0x4A8FDB),
-                                     Colour::hex(0x4FAF62), Colour::hex(0xF0A92A),
-                                     Colour::hex(0x9A63D0)};
-// How far the _light versions are mixed towards white.
+// The five line and point themes, active and inactive. Chosen together so that any active
+// colour stays apart from every other active colour and from every other theme's inactive
+// colour under normal vision and the three full colour-vision deficiencies, while the active
+// colours keep 4.5 : 1 and the inactive ones 3 : 1 against the board card (the asset tests
+// measure both on the built sheets). Each inactive colour keeps its active colour's hue, so a
+// copy-mode mirror reads as the same line, paler.
+inline constexpr Colour kTheme[5] = {Colour::hex(0x7D0027), Colour::hex(0x0A3A75),
+                                     Colour::hex(0x007D5E), Colour::hex(0x856403),
+                                     Colour::hex(0x6E2DEA)};
+inline constexpr Colour kThemeLight[5] = {Colour::hex(0x9F8283), Colour::hex(0x4B82E4),
+                                          Colour::hex(0x1D9270), Colour::hex(0xAE851A),
+                                          Colour::hex(0xB348FF)};
+// How far the illustrations' pale lines are mixed towards white.
 inline constexpr double kLightMix = 0.55;
+// The board card's face, which the inactive beads' hollow shows.
+inline constexpr Colour kCardFace = Colour::hex(0xFFFDF9);
 }  // namespace palette
