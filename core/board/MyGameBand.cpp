@@ -278,9 +278,9 @@ engine::Vec2 MyGame::besideBead(engine::Vec2 from, const MyLine& line, int end,
     const engine::Vec2 centre = end == 1 ? line.getV1() : line.getV2();
     if (n < 0 || n >= static_cast<int>(pointSprites.size())) return centre;
     const engine::Sprite* bead = pointSprites[n];
-    const float radius =
-        (bead->getLocalZOrder() == 9 ? AssetCatalog::kBeadRadius : AssetCatalog::kHollowBeadRadius) *
-        bead->getScale();
+    const float radius = (bead->getLocalZOrder() == 9 ? AssetCatalog::kBeadRadius
+                                                      : AssetCatalog::kHollowBeadRadius) *
+                         bead->getScale();
     // makeLineShadow lays a line's shadow this far below it.
     constexpr float kShadowDrop = 10.0f;
     return stopAtBead(from, centre, radius, shadowed ? kShadowDrop : 0.0f);

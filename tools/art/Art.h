@@ -23,8 +23,8 @@ struct BlurItem {
 // Everything the art tool makes.
 struct ArtSet {
     static constexpr int kSoftMargin = 2;  // clear pixels around a soft frame
-    std::vector<ArtItem> items;   // pictures, in the order they were added
-    std::vector<BlurItem> blurs;  // blurred copies
+    std::vector<ArtItem> items;            // pictures, in the order they were added
+    std::vector<BlurItem> blurs;           // blurred copies
 
     void frame(const std::string& name, const Svg& svg) {
         items.push_back({name, true, svg.str()});

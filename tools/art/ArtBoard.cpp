@@ -15,9 +15,9 @@ using namespace palette;
 // the beads at their rims.
 constexpr double kBeadRadius = AssetCatalog::kBeadRadius;
 constexpr double kHollowRadius = AssetCatalog::kHollowBeadRadius;
-constexpr double kHollowWidth = 7.5;     // its rim
-constexpr double kLineWidth = 20;        // an active line's body
-constexpr double kLightLineWidth = 10;   // an inactive line's body
+constexpr double kHollowWidth = 7.5;    // its rim
+constexpr double kLineWidth = 20;       // an active line's body
+constexpr double kLightLineWidth = 10;  // an inactive line's body
 
 // The active set is solid and thick; the inactive set (the other set in double mode, the
 // mirror in copy mode) is drawn hollow and thin in a paler colour of the same hue, so that it
@@ -37,9 +37,9 @@ void themed(ArtSet& set, int theme, bool light) {
                           "fill-opacity=\"0.55\" transform=\"rotate(-40 22 21)\""));
         } else {
             // The hollow is filled with the card's face so that the line under it stays hidden.
-            s.add(circle(30, 30, kHollowRadius - kHollowWidth / 2, kCardFace.str(),
-                         "stroke=\"" + base.str() + "\" stroke-width=\"" + num(kHollowWidth) +
-                             "\""));
+            s.add(
+                circle(30, 30, kHollowRadius - kHollowWidth / 2, kCardFace.str(),
+                       "stroke=\"" + base.str() + "\" stroke-width=\"" + num(kHollowWidth) + "\""));
         }
         set.softFrame("point_" + suffix + ".png", s);
     }
@@ -47,16 +47,16 @@ void themed(ArtSet& set, int theme, bool light) {
         Svg s(172, 26);
         const double w = light ? kLightLineWidth : kLineWidth, top = 13 - w / 2;
         s.add(rrect(-4, top, 180, w, 0, base.str()));
-        if (!light) s.add(rrect(-4, top + 3, 180, 2.5, 0, "#ffffff", "fill-opacity=\"0.3\""));
+        if (!light) s.add(rrect(-4, top + 3, 180, 2.5, 0, "#ffffff", "fill-opacity=\"0.2\""));
         set.softFrame("line_" + suffix + ".png", s);
     }
     {  // Ring: marks the ends of a grabbed line; dashed for the inactive set.
         Svg s(108, 108);
         s.add(circle(54, 54, 44, base.str(), "fill-opacity=\"0.12\""));
         const std::string dash = light ? " stroke-dasharray=\"14 9\"" : "";
-        s.add(circle(54, 54, 44, "none",
-                     "stroke=\"" + base.str() + "\" stroke-width=\"" + (light ? "6" : "8") + "\"" +
-                         dash));
+        s.add(circle(
+            54, 54, 44, "none",
+            "stroke=\"" + base.str() + "\" stroke-width=\"" + (light ? "6" : "8") + "\"" + dash));
         set.softFrame("ring_" + suffix + ".png", s);
     }
 }

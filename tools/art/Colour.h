@@ -56,11 +56,11 @@ inline constexpr Colour kModeSkyBottom[3] = {Colour::hex(0xF9CFAE), Colour::hex(
 // colours keep 4.5 : 1 and the inactive ones 3 : 1 against the board card (the asset tests
 // measure both on the built sheets). Each inactive colour keeps its active colour's hue, so a
 // copy-mode mirror reads as the same line, paler.
-inline constexpr Colour kTheme[5] = {Colour::hex(0x7D0027), Colour::hex(0x0A3A75),
-                                     Colour::hex(0x007D5E), Colour::hex(0x856403),
+inline constexpr Colour kTheme[5] = {Colour::hex(0x650020), Colour::hex(0x0A3A75),
+                                     Colour::hex(0x00735A), Colour::hex(0x856403),
                                      Colour::hex(0x6E2DEA)};
 inline constexpr Colour kThemeLight[5] = {Colour::hex(0x9F8283), Colour::hex(0x4B82E4),
-                                          Colour::hex(0x1D9270), Colour::hex(0xAE851A),
+                                          Colour::hex(0x299175), Colour::hex(0xA97F12),
                                           Colour::hex(0xB348FF)};
 // How far the illustrations' pale lines are mixed towards white.
 inline constexpr double kLightMix = 0.55;

@@ -189,8 +189,7 @@ int main(int argc, char** argv) {
                     e.margin = 0;
                     ls.clear(std::ios::eofbit);
                 }
-            }
-            else if (e.kind == "texture")
+            } else if (e.kind == "texture")
                 ls >> e.name >> e.source;
             else if (e.kind == "blur")
                 ls >> e.name >> e.source >> e.radius;
