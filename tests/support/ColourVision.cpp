@@ -82,12 +82,26 @@ LinearRgb simulate(const LinearRgb& c, Vision v) {
 
 void simulate(engine::Image& picture, Vision v) {
     if (v == Vision::Normal) return;
+    // Tables instead of powers per pixel: a screenshot has half a million of them.
+    static const auto toLinear = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) t[i] = srgbToLinear(static_cast<std::uint8_t>(i));
+        return t;
+    }();
+    constexpr int kSteps = 4096;
+    static const auto toSrgb = [] {
+        std::array<std::uint8_t, kSteps + 1> t{};
+        for (int i = 0; i <= kSteps; ++i) t[i] = linearToSrgb(static_cast<double>(i) / kSteps);
+        return t;
+    }();
+    auto encode = [](double c) { return toSrgb[static_cast<int>(c * kSteps + 0.5)]; };
     auto px = picture.pixels();
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        const LinearRgb s = simulate(fromSrgb(px[i], px[i + 1], px[i + 2]), v);
-        px[i] = linearToSrgb(s.r);
-        px[i + 1] = linearToSrgb(s.g);
-        px[i + 2] = linearToSrgb(s.b);
+        const LinearRgb s =
+            simulate({toLinear[px[i]], toLinear[px[i + 1]], toLinear[px[i + 2]]}, v);
+        px[i] = encode(s.r);
+        px[i + 1] = encode(s.g);
+        px[i + 2] = encode(s.b);
     }
 }
 
