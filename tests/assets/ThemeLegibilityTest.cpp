@@ -194,6 +194,24 @@ TEST_F(ThemeLegibility, TheGoalFigureReadsAt4_5OnTheGoalBox) {
     EXPECT_GE(contrastRatio(ink(AssetCatalog::kLineBlack).colour, *paper), kGoalContrast);
 }
 
+TEST_F(ThemeLegibility, LevelNumbersReadAt4_5OnEveryLevelButton) {
+    // The numbers' grey is fixed; the button art decides what lies behind them.
+    const LinearRgb number = fromSrgb(140, 140, 140);
+    std::vector<std::string_view> buttons = {AssetCatalog::kLevelUnable};
+    for (const auto* list : {&AssetCatalog::kLevelClearedA, &AssetCatalog::kLevelClearedB,
+                             &AssetCatalog::kLevelLockA, &AssetCatalog::kLevelLockB,
+                             &AssetCatalog::kLevelPlayingA, &AssetCatalog::kLevelPlayingB}) {
+        buttons.insert(buttons.end(), list->begin(), list->end());
+    }
+    for (std::string_view name : buttons) {
+        const engine::Image* frame = Sheets::get().frame(name);
+        ASSERT_NE(frame, nullptr) << name;
+        // The number is centred on the button.
+        const std::uint8_t* p = frame->pixel(frame->width() / 2, frame->height() / 2);
+        EXPECT_GE(contrastRatio(number, fromSrgb(p[0], p[1], p[2])), kActiveContrast) << name;
+    }
+}
+
 TEST_F(ThemeLegibility, TheInactiveSetDiffersInShapeNotOnlyInColour) {
     for (std::size_t t = 0; t < 5; ++t) {
         const Ink solid = ink(AssetCatalog::kPointFrames[t]);

@@ -42,6 +42,8 @@ inline constexpr Colour kBlue = Colour::hex(0x5EADE2);
 inline constexpr Colour kRed = Colour::hex(0xEE7367);
 inline constexpr Colour kOrange = Colour::hex(0xFF9440);
 
+// The ground of the level numbers on the level buttons.
+inline constexpr Colour kNumberWell = Colour::hex(0x2A201C);
 // Mode colours: index = mode - 1.
 inline constexpr Colour kMode[3] = {Colour::hex(0xF0845C), Colour::hex(0x3FAE97),
                                     Colour::hex(0x8C72D6)};
