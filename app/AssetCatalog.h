@@ -42,6 +42,10 @@ struct AssetCatalog {
     static constexpr Name kSwitchOff = "textures/switch_off.png";
     static constexpr Name kSwitchThumb = "textures/switch_thumb.png";
 
+    // Radii of the themed beads (design units): lines drawn above the points stop at the rim.
+    static constexpr float kBeadRadius = 24;        // "point_N.png", solid
+    static constexpr float kHollowBeadRadius = 21;  // "point_N_light.png", outer edge of the rim
+
     // Nine-slice cap insets (x, y, width, height) of the two stretched textures.
     static constexpr std::array<float, 4> kHelpBoxInsets = {75, 75, 362, 362};
     static constexpr std::array<float, 4> kAboutPanelInsets = {100, 100, 880, 880};

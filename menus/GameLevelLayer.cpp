@@ -26,6 +26,10 @@ namespace {
 constexpr int kLabelTag = 1;  // the number label on a level button
 constexpr engine::Color4B kNumberColour{140, 140, 140, 255};
 constexpr engine::Color4B kCoinColour{230, 182, 76, 255};
+// The name of the mode beside the mode button: the house's deep brown, which reads at well
+// over 4.5 : 1 on every mode's pale sky.
+constexpr engine::Color4B kModeNameColour{83, 63, 56, 255};
+constexpr float kModeNameSize = 56;
 
 std::string formatInt(int value) {
     char text[16];
@@ -115,6 +119,16 @@ bool GameLevelLayer::init() {
         onEnded(modeButton, [this] { onModeTouch(); });
         modeButton->setAnchorPoint({0, 0.5f});
         modeButton->setPosition(0, h * 0.91f);
+        // The screen names its mode; riding on the button, the name flies in and out with it.
+        modeLabel = modeButton->addChild(
+            engine::Label::createWithTTF(C::getStringFromDictionary(AssetCatalog::kModeNames[m]),
+                                         AssetCatalog::kFont, kModeNameSize));
+        if (modeLabel) {
+            const engine::Size b = modeButton->getContentSize();
+            modeLabel->setAnchorPoint({0, 0.5f});
+            modeLabel->setTextColor(kModeNameColour);
+            modeLabel->setPosition(b.width + 24.0f, b.height * 0.5f);
+        }
     }
 
     coinBoard = addChild(engine::Sprite::createWithSpriteFrameName("coin_board.png"), 3);

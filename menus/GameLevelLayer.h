@@ -59,6 +59,8 @@ public:
     MyButton* getRightArrow() const { return sideRight; }
     engine::Node* getDotRow() const { return dotRow; }
     engine::Label* getCoinLabel() const { return coinLabel; }
+    // The mode's name beside the mode button.
+    engine::Label* getModeLabel() const { return modeLabel; }
     int getCurrentDot() const { return currentDot; }
     int getPageCount() const { return pageCount; }
     float getGridStep() const { return gridStep; }
@@ -88,6 +90,7 @@ private:
     MyButton* sideRight = nullptr;         // next page
     ScaleButton* lockedButton = nullptr;   // the level waiting behind the unlock, or null
     engine::Label* coinLabel = nullptr;    // the balance
+    engine::Label* modeLabel = nullptr;    // the mode's name, a child of the mode button
     engine::PageView* pageView = nullptr;  // the level pages
     engine::Node* dotRow = nullptr;        // holds the page dots, tagged by page
     std::string clearedNormal;             // cleared look

@@ -198,6 +198,9 @@ private:
     engine::Sprite* addTouchMarker(const std::string& frame, engine::Vec2 at, int z);
     void drawBand();
     void updateDrag();
+    // The end of a preview line from `from` to the given end (1 or 2) of a line: at the rim of
+    // that end's bead, further out when the preview casts a shadow.
+    engine::Vec2 besideBead(engine::Vec2 from, const MyLine& line, int end, bool shadowed) const;
     void tickHintTimer();
     float middleRowY() const;
     void runTagged(float delay, int tag, std::function<void()> fn);

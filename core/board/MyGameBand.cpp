@@ -35,6 +35,19 @@ engine::Vec2 toUnits(b2Vec2 v) {
     return {v.x * kPtmRatio, v.y * kPtmRatio};
 }
 
+// Where a line drawn above the beads (the preview lines, z-order 11 and 5) stops on its way
+// from `from` to the bead at `centre`: at the rim, so that the bead stays whole. A line that
+// casts a shadow (drop units below it) stops further out when it comes from above, so that
+// its shadow stops at the rim too. A line shorter than that shrinks to nothing at `from`.
+engine::Vec2 stopAtBead(engine::Vec2 from, engine::Vec2 centre, float radius, float drop) {
+    const engine::Vec2 away = from - centre;
+    const float length = away.length();
+    if (length <= 0.0f) return from;
+    const engine::Vec2 unit = away * (1.0f / length);
+    const float stop = radius + drop * std::max(0.0f, unit.y);
+    return length <= stop ? from : centre + unit * stop;
+}
+
 // The zero-radius circle every band and touch body carries.
 void addPointFixture(b2Body* body) {
     b2CircleShape circle;
@@ -259,6 +272,20 @@ void MyGame::drawBand() {
     }
 }
 
+engine::Vec2 MyGame::besideBead(engine::Vec2 from, const MyLine& line, int end,
+                                bool shadowed) const {
+    const int n = end == 1 ? line.getNum1() : line.getNum2();
+    const engine::Vec2 centre = end == 1 ? line.getV1() : line.getV2();
+    if (n < 0 || n >= static_cast<int>(pointSprites.size())) return centre;
+    const engine::Sprite* bead = pointSprites[n];
+    const float radius = (bead->getLocalZOrder() == 9 ? AssetCatalog::kBeadRadius
+                                                      : AssetCatalog::kHollowBeadRadius) *
+                         bead->getScale();
+    // makeLineShadow lays a line's shadow this far below it.
+    constexpr float kShadowDrop = 10.0f;
+    return stopAtBead(from, centre, radius, shadowed ? kShadowDrop : 0.0f);
+}
+
 void MyGame::updateDrag() {
     if (!touchBody || !touchMarker || touchLineIndex < 0) return;
     const engine::Vec2 at = toUnits(touchBody->GetPosition());
@@ -269,8 +296,8 @@ void MyGame::updateDrag() {
         dragLine2->removeFromParent();
         dragLine1 = dragLine2 = nullptr;
     }
-    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV1());
-    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV2());
+    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 1, true));
+    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 2, true));
     if (mode == 2 && touchMarker2) {
         const engine::Vec2 mirrored{at.x, 2.0f * middleRowY() - at.y};
         touchMarker2->setPosition(mirrored);
@@ -279,8 +306,10 @@ void MyGame::updateDrag() {
             if (*l) (*l)->removeFromParent();
             *l = nullptr;
         }
-        dragLine1b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV1());
-        dragLine2b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV2());
+        dragLine1b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored,
+                                            besideBead(mirrored, *mirror, 1, false));
+        dragLine2b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored,
+                                            besideBead(mirrored, *mirror, 2, false));
     }
 
     bool near = false;

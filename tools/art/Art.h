@@ -10,6 +10,7 @@ struct ArtItem {
     std::string name;  // frame name ("coin.png") or asset path ("textures/box.png")
     bool frame;        // true: packed into a sprite sheet; false: a file of its own
     std::string svg;   // the SVG source
+    int margin = 0;    // frames: clear pixels kept around the shape when the sheet is trimmed
 };
 
 // A texture made by blurring another one.
@@ -21,11 +22,16 @@ struct BlurItem {
 
 // Everything the art tool makes.
 struct ArtSet {
-    std::vector<ArtItem> items;   // pictures, in the order they were added
-    std::vector<BlurItem> blurs;  // blurred copies
+    static constexpr int kSoftMargin = 2;  // clear pixels around a soft frame
+    std::vector<ArtItem> items;            // pictures, in the order they were added
+    std::vector<BlurItem> blurs;           // blurred copies
 
     void frame(const std::string& name, const Svg& svg) {
         items.push_back({name, true, svg.str()});
+    }
+    // A frame drawn rotated: it keeps a clear margin, so that its edges filter smoothly.
+    void softFrame(const std::string& name, const Svg& svg) {
+        items.push_back({name, true, svg.str(), kSoftMargin});
     }
     void texture(const std::string& path, const Svg& svg) {
         items.push_back({path, false, svg.str()});

@@ -5,42 +5,59 @@
 
 #include "Art.h"
 #include "StrokeFont.h"
+#include "app/AssetCatalog.h"
 
 namespace {
 
 using namespace palette;
 
+// The bead radii are shared with the board's drawing code, which stops the lines drawn above
+// the beads at their rims.
+constexpr double kBeadRadius = AssetCatalog::kBeadRadius;
+constexpr double kHollowRadius = AssetCatalog::kHollowBeadRadius;
+constexpr double kHollowWidth = 7.5;    // its rim
+constexpr double kLineWidth = 20;       // an active line's body
+constexpr double kLightLineWidth = 10;  // an inactive line's body
+
+// The active set is solid and thick; the inactive set (the other set in double mode, the
+// mirror in copy mode) is drawn hollow and thin in a paler colour of the same hue, so that it
+// reads as secondary in grayscale too. Every themed frame keeps a transparent margin around
+// its shape: rotated, the sprite's quad edge then falls in clear texels, and the filtering
+// gives the shape's own soft edge instead of a stair-step.
 void themed(ArtSet& set, int theme, bool light) {
-    const Colour base = light ? kTheme[theme].lighter(kLightMix) : kTheme[theme];
+    const Colour base = light ? kThemeLight[theme] : kTheme[theme];
     const std::string suffix = std::to_string(theme + 1) + (light ? "_light" : "");
 
-    {  // Point: a glossy bead.
+    {  // Point: a solid bead, or a hollow one for the inactive set.
         Svg s(60, 60);
-        s.add(circle(30, 31, 25, base.darker(0.25).str()));
-        const std::string g =
-            s.radial(23, 20, 32, {{0, base.lighter(0.45)}, {0.55, base}, {1, base.darker(0.12)}});
-        s.add(circle(30, 30, 24, g));
-        // A soft lighter core, and a highlight clear of it at the top left.
-        s.add(circle(30, 30, 9.5, base.lighter(0.45).str(), "fill-opacity=\"0.85\""));
-        s.add(ellipse(19.5, 17.5, 6, 3.5, "#ffffff",
-                      "fill-opacity=\"0.7\" transform=\"rotate(-40 19.5 17.5)\""));
-        set.frame("point_" + suffix + ".png", s);
+        if (!light) {
+            s.add(circle(30, 30, kBeadRadius, base.darker(0.2).str()));
+            s.add(circle(30, 30, kBeadRadius - 2.5, base.str()));
+            s.add(ellipse(22, 21, 6, 3.5, "#ffffff",
+                          "fill-opacity=\"0.55\" transform=\"rotate(-40 22 21)\""));
+        } else {
+            // The hollow is filled with the card's face so that the line under it stays hidden.
+            s.add(
+                circle(30, 30, kHollowRadius - kHollowWidth / 2, kCardFace.str(),
+                       "stroke=\"" + base.str() + "\" stroke-width=\"" + num(kHollowWidth) + "\""));
+        }
+        set.softFrame("point_" + suffix + ".png", s);
     }
-    {  // Line: a soft bar with hard ends (the points cover them); 172 long.
+    {  // Line: a flat bar 172 long, with hard ends (the beads cover them).
         Svg s(172, 26);
-        const std::string g =
-            s.linear(0, 2, 0, 24, {{0, base.lighter(0.3)}, {0.45, base}, {1, base.darker(0.16)}});
-        s.add(rrect(-4, 3, 180, 20, 0, g));
-        s.add(rrect(-4, 6, 180, 3, 0, "#ffffff", "fill-opacity=\"0.35\""));
-        set.frame("line_" + suffix + ".png", s);
+        const double w = light ? kLightLineWidth : kLineWidth, top = 13 - w / 2;
+        s.add(rrect(-4, top, 180, w, 0, base.str()));
+        if (!light) s.add(rrect(-4, top + 3, 180, 2.5, 0, "#ffffff", "fill-opacity=\"0.2\""));
+        set.softFrame("line_" + suffix + ".png", s);
     }
-    {  // Ring: marks the ends of a grabbed line.
+    {  // Ring: marks the ends of a grabbed line; dashed for the inactive set.
         Svg s(108, 108);
-        s.add(circle(54, 54, 44, base.str(), "fill-opacity=\"0.16\""));
-        s.add(circle(54, 54, 44, "none", "stroke=\"" + base.str() + "\" stroke-width=\"8\""));
-        s.add(circle(54, 54, 48, "none",
-                     "stroke=\"#ffffff\" stroke-opacity=\"0.7\" stroke-width=\"2\""));
-        set.frame("ring_" + suffix + ".png", s);
+        s.add(circle(54, 54, 44, base.str(), "fill-opacity=\"0.12\""));
+        const std::string dash = light ? " stroke-dasharray=\"14 9\"" : "";
+        s.add(circle(
+            54, 54, 44, "none",
+            "stroke=\"" + base.str() + "\" stroke-width=\"" + (light ? "6" : "8") + "\"" + dash));
+        set.softFrame("ring_" + suffix + ".png", s);
     }
 }
 
@@ -58,10 +75,10 @@ void addBoardArt(ArtSet& set) {
         s.add(circle(18, 18, 5, kCream.str()));
         set.frame("point_init.png", s);
     }
-    {  // Goal lines: thin ink strokes.
+    {  // Goal lines: thin ink strokes, dark enough to read on the goal box's paper.
         Svg s(172, 14);
-        s.add(rrect(-4, 2, 180, 10, 0, kInk.str()));
-        set.frame("line_black.png", s);
+        s.add(rrect(-4, 2, 180, 10, 0, kBrown.str()));
+        set.softFrame("line_black.png", s);
     }
     {  // Hint arrow shaft, 172 long, pointing up; stretched lengthwise only.
         Svg s(32, 172);
@@ -69,14 +86,14 @@ void addBoardArt(ArtSet& set) {
         const std::string g =
             s.linear(6, 0, 26, 0, {{0, kOrange.lighter(0.2)}, {1, kOrange.darker(0.1)}});
         s.add(rrect(7, -4, 18, 180, 0, g));
-        set.frame("arrows_tail.png", s);
+        set.softFrame("arrows_tail.png", s);
     }
     {  // Hint arrow head, 34 long, flat base at the bottom.
         Svg s(68, 34);
         s.add(path("M34 0 L68 34 H0 Z", "#ffffff"));
         const std::string g = s.linear(0, 0, 0, 34, {{0, kOrange.lighter(0.2)}, {1, kOrange}});
         s.add(path("M34 7 L59 31 H9 Z", g, "stroke=\"" + kOrange.str() + "\" stroke-width=\"1\""));
-        set.frame("arrows_head.png", s);
+        set.softFrame("arrows_head.png", s);
     }
     {  // The crossing flag.
         Svg s(68, 68);

@@ -178,6 +178,9 @@ void levelButton(ArtSet& set, const std::string& name, int mode, int look, bool 
                     "stroke=\"" + mc.str() + "\" stroke-width=\"6\" stroke-opacity=\"" +
                         (look == 2 ? std::string("0.45") : std::string("0.9")) + "\""));
     }
+    // A dark well behind the level number: the number's grey is fixed, and only a ground this
+    // dark gives it 4.5 : 1.
+    s.add(rrect(46, top + 52, 108, 76, 30, kNumberWell.str()));
     const double by = top + 150;
     if (look == 0) {
         s.add(

@@ -42,6 +42,8 @@ inline constexpr Colour kBlue = Colour::hex(0x5EADE2);
 inline constexpr Colour kRed = Colour::hex(0xEE7367);
 inline constexpr Colour kOrange = Colour::hex(0xFF9440);
 
+// The ground of the level numbers on the level buttons.
+inline constexpr Colour kNumberWell = Colour::hex(0x2A201C);
 // Mode colours: index = mode - 1.
 inline constexpr Colour kMode[3] = {Colour::hex(0xF0845C), Colour::hex(0x3FAE97),
                                     Colour::hex(0x8C72D6)};
@@ -50,10 +52,20 @@ inline constexpr Colour kModeSkyTop[3] = {Colour::hex(0xFFF1E2), Colour::hex(0xE
                                           Colour::hex(0xF1ECFB)};
 inline constexpr Colour kModeSkyBottom[3] = {Colour::hex(0xF9CFAE), Colour::hex(0xAADDCF),
                                              Colour::hex(0xCBBDEB)};
-// The five line and point themes.
-inline constexpr Colour kTheme[5] = {Colour::hex(0xEE6A55), Colour::hex(0x4A8FDB),
-                                     Colour::hex(0x4FAF62), Colour::hex(0xF0A92A),
-                                     Colour::hex(0x9A63D0)};
-// How far the _light versions are mixed towards white.
+// The five line and point themes, active and inactive. Chosen together so that any active
+// colour stays apart from every other active colour and from every other theme's inactive
+// colour under normal vision and the three full colour-vision deficiencies, while the active
+// colours keep 4.5 : 1 and the inactive ones 3 : 1 against the board card (the asset tests
+// measure both on the built sheets). Each inactive colour keeps its active colour's hue, so a
+// copy-mode mirror reads as the same line, paler.
+inline constexpr Colour kTheme[5] = {Colour::hex(0x650020), Colour::hex(0x0A3A75),
+                                     Colour::hex(0x00735A), Colour::hex(0x856403),
+                                     Colour::hex(0x6E2DEA)};
+inline constexpr Colour kThemeLight[5] = {Colour::hex(0x9F8283), Colour::hex(0x4B82E4),
+                                          Colour::hex(0x299175), Colour::hex(0xA97F12),
+                                          Colour::hex(0xB348FF)};
+// How far the illustrations' pale lines are mixed towards white.
 inline constexpr double kLightMix = 0.55;
+// The board card's face, which the inactive beads' hollow shows.
+inline constexpr Colour kCardFace = Colour::hex(0xFFFDF9);
 }  // namespace palette

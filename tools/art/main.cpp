@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         manifest += item.frame ? "frame " + std::to_string(sheetOf(item.name)) + " " : "texture ";
-        manifest += item.name + " " + file + "\n";
+        manifest += item.name + " " + file;
+        if (item.margin > 0) manifest += " " + std::to_string(item.margin);
+        manifest += "\n";
     }
     for (const BlurItem& b : set.blurs) {
         manifest += "blur " + b.target + " " + b.source + " " + std::to_string(b.radius) + "\n";

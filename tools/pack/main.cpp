@@ -38,6 +38,7 @@ struct Entry {
     std::string name;    // frame name or asset path
     std::string source;  // SVG file (frames, textures) or blurred asset path (blurs)
     double radius = 0;   // blur sigma
+    int margin = 0;      // frames: clear pixels kept around the trimmed shape
 };
 
 struct Frame {
@@ -58,10 +59,16 @@ std::string pngName(const std::string& svgFile) {
     return svgFile.substr(0, svgFile.size() - 4) + ".png";
 }
 
-// Widens the trim by a pixel where needed so that the offset from the picture's centre is whole.
-Bounds evenTrim(const Image& img) {
+// The opaque part of the picture grown by margin clear pixels on each side (as far as the
+// picture reaches), then widened by a pixel where needed so that the offset from the picture's
+// centre is whole.
+Bounds evenTrim(const Image& img, int margin) {
     Bounds b = opaqueBounds(img);
     if (b.w == 0) return {0, 0, 1, 1};
+    const int left = std::max(0, b.x - margin), top = std::max(0, b.y - margin);
+    const int right = std::min(img.width, b.x + b.w + margin);
+    const int bottom = std::min(img.height, b.y + b.h + margin);
+    b = {left, top, right - left, bottom - top};
     if ((2 * b.x + b.w - img.width) % 2 != 0) {
         if (b.x + b.w < img.width)
             ++b.w;
@@ -175,9 +182,14 @@ int main(int argc, char** argv) {
             std::istringstream ls(line);
             Entry e;
             ls >> e.kind;
-            if (e.kind == "frame")
+            if (e.kind == "frame") {
                 ls >> e.sheet >> e.name >> e.source;
-            else if (e.kind == "texture")
+                // An optional margin ends the line.
+                if (ls && !(ls >> e.margin)) {
+                    e.margin = 0;
+                    ls.clear(std::ios::eofbit);
+                }
+            } else if (e.kind == "texture")
                 ls >> e.name >> e.source;
             else if (e.kind == "blur")
                 ls >> e.name >> e.source >> e.radius;
@@ -250,7 +262,7 @@ int main(int argc, char** argv) {
             Frame f;
             f.name = e.name;
             if (!Image::load((cache / pngName(e.source)).string(), f.image)) return 1;
-            f.trim = evenTrim(f.image);
+            f.trim = evenTrim(f.image, e.margin);
             sheets[e.sheet - 1].push_back(std::move(f));
         }
         for (int n = 1; n <= kSheets; ++n) {
