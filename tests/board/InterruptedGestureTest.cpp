@@ -111,4 +111,51 @@ TEST(InterruptedGestureTest, TheLiftAfterAForegroundReturnIsNoTapInDoubleMode) {
     EXPECT_EQ(game->getActiveSet(), 2);
 }
 
+TEST(InterruptedGestureTest, ACancelledTouchSpringsTheBandBackAndIsNoTap) {
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    constexpr int kFinger = 3;  // the session's own finger
+    {
+        SCOPED_TRACE("a drag resting on a point");
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        MyGame* game = session.open(1, 8, 8);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(session.settle());
+        const engine::Vec2 from = session.screenOfLineMiddle(0);
+        const engine::Vec2 to = session.screenOfPoint(12);
+        session.down(from);
+        session.step();
+        session.move(to);
+        session.step(60);
+        ASSERT_EQ(game->getTouchPointIndex(), 12);
+        events.touchCancelled(kFinger, to);
+        session.step();
+        EXPECT_EQ(moveEvents(session), 0);
+        EXPECT_TRUE(game->getIsReleased());
+        EXPECT_EQ(game->getTouchMarker(), nullptr);
+        EXPECT_FALSE(game->getControl()->isBoardTouching());
+        ASSERT_TRUE(session.settle());
+        session.drag(0, 12);
+        EXPECT_EQ(moveEvents(session), 1);
+    }
+    {
+        SCOPED_TRACE("a double-mode press before its hold");
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        MyGame* game = session.open(3, 2, 2);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(session.settle());
+        const engine::Vec2 at = session.screenOfLineMiddle(0);
+        session.down(at);
+        session.step(2);
+        events.touchCancelled(kFinger, at);
+        session.step(10);
+        EXPECT_FALSE(game->getIsTouching());
+        EXPECT_FALSE(game->getControl()->isWaitingSecondTap());
+        session.tap(at);
+        session.step(20);
+        EXPECT_EQ(game->getActiveSet(), 1);
+    }
+}
+
 }  // namespace
