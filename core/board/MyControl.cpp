@@ -30,6 +30,9 @@ bool MyControl::init(float hold, float doubleTap) {
     };
     listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchCancelled(t, e);
+    };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener_, this);
     return true;
@@ -81,6 +84,14 @@ void MyControl::onTouchEnded(engine::Touch* touch, engine::Event*) {
         return;
     }
     endTap();
+}
+
+void MyControl::onTouchCancelled(engine::Touch* touch, engine::Event*) {
+    if (touch->getId() != gestureTouchId) return;
+    const bool lineInHand = isLineTouched;
+    cancelGesture();
+    if (!lineInHand) return;
+    if (MyGame* game = MyGame::sharedGame()) game->onGameTouchCancelled();
 }
 
 void MyControl::endTap() {

@@ -22,6 +22,9 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // The system took the finger away (a call, a system gesture): no move and no tap; a band
+    // in hand springs back.
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     // Finishes a pending gesture as if the finger were lifted.
     void myOnTouchEnded();
     // Drops the gesture in progress without finishing it: the board has ended the grab itself

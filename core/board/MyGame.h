@@ -65,6 +65,8 @@ public:
     bool onGameTouchBegan(engine::Vec2 location);
     void onGameTouchMoved(engine::Vec2 location);
     void onGameTouchEnded(engine::Vec2 location);
+    // The finger was taken away: the band springs back as from a refused pull.
+    void onGameTouchCancelled();
     // Finishes a half-done gesture (the application came back to the foreground).
     void checkOnTouchEnded();
 

@@ -177,6 +177,12 @@ void MyGame::onGameTouchEnded(engine::Vec2) {
     pullAccepted(result);
 }
 
+void MyGame::onGameTouchCancelled() {
+    if (touchLineIndex < 0 || touchLineIndex >= static_cast<int>(lineSprites.size())) return;
+    touchPointIndex = flagPointIndex = -1;
+    pullRejected();
+}
+
 void MyGame::pullAccepted(const PullResult& result) {
     MySound::playEffect(AssetCatalog::kSoundTouchEndCorrect);
     isReleased = true;

@@ -85,9 +85,10 @@ bool AutoplayDriver::beforeFrame() {
         return false;
     }
     if (++idle_frames_ >= kStuckFrames) {
-        engine::logWarning(
-            "autoplay: nothing happened for a minute of game time" +
-            (player_->lastProblem().empty() ? std::string() : ": " + player_->lastProblem()));
+        // A hand that is stuck has not played the run through: the run failed.
+        failure_ = "nothing happened for a minute of game time" +
+                   (player_->lastProblem().empty() ? std::string() : ": " + player_->lastProblem());
+        engine::logError("autoplay: " + failure_);
         finished_ = true;
     }
     return !finished_;

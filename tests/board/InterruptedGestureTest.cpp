@@ -35,6 +35,31 @@ void tapWithSecondFinger(BoardSession& session, const engine::Node* button) {
     session.step();
 }
 
+// A board on `level` of `mode` (progress there), ready for touches; null when it did not open.
+MyGame* openSettled(BoardSession& session, int mode, int level) {
+    if (!session.ok()) {
+        ADD_FAILURE() << session.error();
+        return nullptr;
+    }
+    MyGame* game = session.open(mode, level, level);
+    if (game == nullptr || !session.settle()) {
+        ADD_FAILURE() << "the board did not open and settle";
+        return nullptr;
+    }
+    return game;
+}
+
+// Puts the finger down at `from` and drags it to `to` in a few steps, where it rests a second.
+void dragAndHold(BoardSession& session, engine::Vec2 from, engine::Vec2 to) {
+    session.down(from);
+    session.step();
+    for (int i = 1; i <= 6; ++i) {
+        session.move(from + (to - from) * (static_cast<float>(i) / 6.0f));
+        session.step();
+    }
+    session.step(60);
+}
+
 TEST(InterruptedGestureTest, UndoOrRestartDuringADragEndsTheGrabAndTheLiftPullsNothing) {
     struct Case {
         const char* what;
@@ -44,24 +69,15 @@ TEST(InterruptedGestureTest, UndoOrRestartDuringADragEndsTheGrabAndTheLiftPullsN
                           Case{"restart", &GamingLayer::getRetryButton}}) {
         SCOPED_TRACE(c.what);
         BoardSession session;
-        ASSERT_TRUE(session.ok()) << session.error();
-        MyGame* game = session.open(1, 8, 8);  // one line (0, 2)
+        MyGame* game = openSettled(session, 1, 8);  // one line (0, 2)
         ASSERT_NE(game, nullptr);
-        ASSERT_TRUE(session.settle());
         session.drag(session.lineIndex(0, 2), 12);
         ASSERT_EQ(game->getNowLines().size(), 2u);
         ASSERT_TRUE(session.settle());
 
         // Grab the first line and rest on point 10, a pull the line (0, 2) could make too.
-        const engine::Vec2 from = session.screenOfLineMiddle(0);
         const engine::Vec2 to = session.screenOfPoint(10);
-        session.down(from);
-        session.step();
-        for (int i = 1; i <= 6; ++i) {
-            session.move(from + (to - from) * (static_cast<float>(i) / 6.0f));
-            session.step();
-        }
-        session.step(60);
+        dragAndHold(session, session.screenOfLineMiddle(0), to);
         ASSERT_EQ(game->getTouchPointIndex(), 10);
         const int movesBefore = moveEvents(session);
 
@@ -83,10 +99,8 @@ TEST(InterruptedGestureTest, UndoOrRestartDuringADragEndsTheGrabAndTheLiftPullsN
 
 TEST(InterruptedGestureTest, TheLiftAfterAForegroundReturnIsNoTapInDoubleMode) {
     BoardSession session;
-    ASSERT_TRUE(session.ok()) << session.error();
-    MyGame* game = session.open(3, 2, 2);
+    MyGame* game = openSettled(session, 3, 2);
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(session.settle());
     const engine::Vec2 line = session.screenOfLineMiddle(0);
     session.down(line);
     session.step(8);
@@ -109,6 +123,45 @@ TEST(InterruptedGestureTest, TheLiftAfterAForegroundReturnIsNoTapInDoubleMode) {
     // A real double tap still switches.
     session.doubleTap(session.screenOfPoint(12));
     EXPECT_EQ(game->getActiveSet(), 2);
+}
+
+TEST(InterruptedGestureTest, ACancelledTouchSpringsTheBandBackAndIsNoTap) {
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    constexpr int kFinger = 3;  // the session's own finger
+    {
+        SCOPED_TRACE("a drag resting on a point");
+        BoardSession session;
+        MyGame* game = openSettled(session, 1, 8);
+        ASSERT_NE(game, nullptr);
+        const engine::Vec2 to = session.screenOfPoint(12);
+        dragAndHold(session, session.screenOfLineMiddle(0), to);
+        ASSERT_EQ(game->getTouchPointIndex(), 12);
+        events.touchCancelled(kFinger, to);
+        session.step();
+        EXPECT_EQ(moveEvents(session), 0);
+        EXPECT_TRUE(game->getIsReleased());
+        EXPECT_EQ(game->getTouchMarker(), nullptr);
+        EXPECT_FALSE(game->getControl()->isBoardTouching());
+        ASSERT_TRUE(session.settle());
+        session.drag(0, 12);
+        EXPECT_EQ(moveEvents(session), 1);
+    }
+    {
+        SCOPED_TRACE("a double-mode press before its hold");
+        BoardSession session;
+        MyGame* game = openSettled(session, 3, 2);
+        ASSERT_NE(game, nullptr);
+        const engine::Vec2 at = session.screenOfLineMiddle(0);
+        session.down(at);
+        session.step(2);
+        events.touchCancelled(kFinger, at);
+        session.step(10);
+        EXPECT_FALSE(game->getIsTouching());
+        EXPECT_FALSE(game->getControl()->isWaitingSecondTap());
+        session.tap(at);
+        session.step(20);
+        EXPECT_EQ(game->getActiveSet(), 1);
+    }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/C.h"
+#include "core/board/MyGame.h"
 #include "engine/Director.h"
 #include "engine/EventLog.h"
 #include "engine/KeyValueStore.h"
@@ -16,6 +18,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/HostStandIn.h"
 #include "state/GameData.h"
+#include "widgets/LayerShield.h"
 
 namespace {
 
@@ -51,9 +54,9 @@ protected:
     }
 
     // Runs the game and returns its event lines; `failure` receives why the autoplay stopped
-    // short, if it did.
-    std::vector<std::string> play(int mode, int level, long frames,
-                                  std::string* failure = nullptr) {
+    // short, if it did. `meddle` runs before every frame, ahead of the hand.
+    std::vector<std::string> play(int mode, int level, long frames, std::string* failure = nullptr,
+                                  const std::function<void()>& meddle = {}) {
         options_.frames = frames;
         DesktopHost host(options_);
         EXPECT_TRUE(host.prepare());
@@ -75,7 +78,10 @@ protected:
                 s->driver->onEvent(line);
             },
             &sink);
-        host.setBeforeFrame([&] { return autoplay.beforeFrame(); });
+        host.setBeforeFrame([&] {
+            if (meddle) meddle();
+            return autoplay.beforeFrame();
+        });
         EXPECT_EQ(host.run(app), 0);
         EXPECT_EQ(app.startError(), "");
         if (failure) *failure = autoplay.failure();
@@ -162,6 +168,21 @@ TEST_F(GameRun, FastLaunchReachesTheMenusOnTheSameFramesEveryRun) {
     EXPECT_TRUE(reached("Intro")) << ::testing::PrintToString(first);
     EXPECT_TRUE(reached("GameStartLayer")) << ::testing::PrintToString(first);
     EXPECT_EQ(launch(), first);
+}
+
+// A hand that can do nothing for a minute of game time (here a shield that never lifts lies
+// over the board) is stuck: the run stops as a failure and says why.
+TEST_F(GameRun, AutoplayStuckForAMinuteStopsAsAFailure) {
+    bool shielded = false;
+    std::string failure;
+    const auto lines = play(1, 3, 60 * 80, &failure, [&shielded] {
+        MyGame* game = MyGame::sharedGame();
+        if (shielded || !game || !game->isRunning()) return;
+        shielded = game->addChild(LayerShield::create(), 100) != nullptr;
+    });
+    EXPECT_TRUE(shielded);
+    EXPECT_FALSE(has(lines, "solved 1 3"));
+    EXPECT_NE(failure.find("minute"), std::string::npos) << failure;
 }
 
 TEST_F(GameRun, ALevelThatDoesNotExistIsRefusedWithAReason) {

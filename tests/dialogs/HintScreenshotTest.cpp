@@ -98,6 +98,11 @@ TEST_F(HintScreenshotTest, DoubleTapCue) {
     ASSERT_NE(game->getTipHand(), nullptr);
     session->step(18);
     shoot(*session, "double_tap_cue");
+    // The settings overlay dims the cue with the rest of the level.
+    ASSERT_TRUE(session->settle());
+    session->press(GamingLayer::sharedLayer()->getSetButton());
+    session->step(30);
+    shoot(*session, "double_tap_cue_under_settings");
 }
 
 TEST_F(HintScreenshotTest, SettingsOverlay) {
