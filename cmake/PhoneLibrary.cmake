@@ -25,7 +25,16 @@ function(tangloom_phone_library)
     target_link_options(tangloom_phone PRIVATE
       "LINKER:--require-defined=Java_com_vorlanti_tangloom_AppActivity_${native}")
   endforeach()
-  target_link_options(tangloom_phone PRIVATE
-    "LINKER:--version-script=${phone_dir}/libtangloom.map" "LINKER:--no-undefined")
+  target_link_options(tangloom_phone PRIVATE "LINKER:--version-script=${phone_dir}/libtangloom.map")
+  # Every symbol must be resolved inside the library or its dependencies, so a missing one is a
+  # build error rather than a phone that fails to load it. Clang leaves a sanitizer's runtime out
+  # of shared libraries (the executable that loads them brings it), so a sanitized Clang build
+  # cannot ask for that.
+  get_directory_property(link_options DIRECTORY ${CMAKE_SOURCE_DIR} LINK_OPTIONS)
+  string(FIND "${link_options} ${CMAKE_SHARED_LINKER_FLAGS} ${CMAKE_CXX_FLAGS}" "-fsanitize"
+    sanitized)
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND sanitized GREATER -1))
+    target_link_options(tangloom_phone PRIVATE "LINKER:--no-undefined")
+  endif()
   tangloom_warnings(tangloom_phone)
 endfunction()

@@ -148,8 +148,8 @@ protected:
 
     std::string takeJavaCalls() { return ::takeJavaCalls(env_, activity_); }
 
-    // Whether a thread the VM does not know can find the host class by name (it cannot: it
-    // sees the system class loader only).
+    // Whether a thread the native side started can find the host class by name once it is
+    // attached (it cannot: such a thread sees the system class loader only).
     bool anAttachedThreadFindsTheHostClass() {
         bool found = true;
         std::thread other([&] {
@@ -203,22 +203,16 @@ protected:
         return run;
     }
 
-    // The runner's options for one level of autoplay on the real assets, saving in `save`.
-    static std::vector<std::string> autoplayLevelThree(const fs::path& save) {
+    // The runner's options: the hand plays from normal level 3 on for 30 s of game time, on
+    // the real assets, saving in `save`.
+    static std::vector<std::string> autoplayFromLevelThree(const fs::path& save) {
         const char* assets = std::getenv("TANGLOOM_ASSETS");
-        return {"--headless",
-                "--fast",
-                "--log",
-                "--autoplay",
-                "--level",
-                "1",
-                "3",
-                "--frames",
-                "1800",
-                "--assets",
-                assets ? assets : "",
-                "--save-dir",
-                save.string()};
+        const char* const options[] = {
+            "--headless", "--fast", "--log",    "--autoplay",         "--level",   "1", "3",
+            "--frames",   "1800",   "--assets", assets ? assets : "", "--save-dir"};
+        std::vector<std::string> args(std::begin(options), std::end(options));
+        args.push_back(save.string());
+        return args;
     }
 
     static bool haveAssets() {
@@ -262,7 +256,7 @@ TEST_F(PhoneLibraryTest, TheGameRunsFromItsEntryOnANativeThreadAndReachesTheHost
     setStaticString("answersOnCheck", "pause,share");
 
     const fs::path save = folder_ / "save";
-    const GameRun run = runGame(library_, autoplayLevelThree(save));
+    const GameRun run = runGame(library_, autoplayFromLevelThree(save));
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.before, JNI_EDETACHED);
     EXPECT_EQ(run.after, JNI_EDETACHED) << "each call detaches the thread it attached";
@@ -287,7 +281,7 @@ TEST_F(PhoneLibraryTest, AHostClassLackingAMethodStillLoadsAndTheGameRunsOn) {
 
     const fs::path save = folder_ / "save";
     testing::internal::CaptureStderr();
-    const GameRun run = runGame(library_, autoplayLevelThree(save));
+    const GameRun run = runGame(library_, autoplayFromLevelThree(save));
     const std::string duringRun = testing::internal::GetCapturedStderr();
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.events.find("event solved 1 3"), std::string::npos) << run.events;
