@@ -79,7 +79,9 @@ TEST_F(ThemePairSheet, DoubleModeWithEveryPairOfThemesInEveryColourVision) {
         ASSERT_GE(shot.width(), kCropX + kCropW);
         ASSERT_GE(shot.height(), kCropY + kCropH);
         const int column = static_cast<int>(shown.size());
-        if (column == 0) EXPECT_TRUE(shot.savePng((folder / "double_first_pair.png").string()));
+        if (column == 0) {
+            EXPECT_TRUE(shot.savePng((folder / "double_first_pair.png").string()));
+        }
         for (std::size_t row = 0; row < testsupport::kVisions.size(); ++row) {
             engine::Image seen = shot;
             testsupport::simulate(seen, testsupport::kVisions[row]);
