@@ -31,7 +31,7 @@ fs::path assetRoot() {
 }
 
 struct Case {
-    const char* frame;  // a flat-coloured line frame
+    const char* frame;  // a line frame
     float degrees;      // its rotation
 };
 
@@ -53,22 +53,20 @@ TEST_P(LineEdgeSmoothness, LongEdgesShowPartlyCoveredPixels) {
     line->setScale(scale, 1.0f);
     line->setRotation(c.degrees);
     line->setPosition(32.0f, 32.0f);
+    // Tinted black on white, a pixel's darkness is the share of it the line covers, whatever
+    // the art's own shading.
+    line->setColor(engine::Color3B::black());
     auto root = engine::Node::create();
     root->addChild(line);
 
-    // On the board card's near-white.
-    gl->beginFrame(255, 253, 249);
+    gl->beginFrame(255, 255, 255);
     root->visit(gl->renderer(), engine::AffineTransform::identity(), true);
     const engine::Image shot = gl->endFrame();
-    const testsupport::Rgba ground = testsupport::pixelAt(shot, 0, 0);
-    const testsupport::Rgba ink = testsupport::pixelAt(shot, 32, 32);
-    const double span = (ground.r + ground.g + ground.b) - (ink.r + ink.g + ink.b);
-    ASSERT_GT(span, 100.0) << "the line does not show against the ground";
+    ASSERT_LT(testsupport::pixelAt(shot, 32, 32).g, 10) << "the line's middle is not covered";
     int partial = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            const testsupport::Rgba p = testsupport::pixelAt(shot, x, y);
-            const double cover = ((ground.r + ground.g + ground.b) - (p.r + p.g + p.b)) / span;
+            const double cover = 1.0 - testsupport::pixelAt(shot, x, y).g / 255.0;
             partial += cover > kPartialLow && cover < kPartialHigh;
         }
     }
@@ -79,7 +77,8 @@ TEST_P(LineEdgeSmoothness, LongEdgesShowPartlyCoveredPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirtyAndFortyFiveDegrees, LineEdgeSmoothness,
-                         ::testing::Values(Case{"line_1_light.png", 30.0f},
+                         ::testing::Values(Case{"line_1.png", 30.0f}, Case{"line_1.png", 45.0f},
+                                           Case{"line_1_light.png", 30.0f},
                                            Case{"line_1_light.png", 45.0f},
                                            Case{"line_black.png", 30.0f},
                                            Case{"line_black.png", 45.0f}));

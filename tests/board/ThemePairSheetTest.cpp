@@ -1,7 +1,8 @@
 // Every pair of line themes that double mode can draw together, on a real board, for normal
 // vision and the three simulated colour-vision deficiencies: one sheet under
 // <build>/screenshots/themes for a person to look at (columns: the ten pairs; rows: normal,
-// protanopia, deuteranopia, tritanopia).
+// protanopia, deuteranopia, tritanopia, and grayscale, where only shape and lightness tell the
+// inactive set from the active one).
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ protected:
 
 TEST_F(ThemePairSheet, DoubleModeWithEveryPairOfThemesInEveryColourVision) {
     constexpr int kPairs = 10, kGap = 6;
-    const int sheetW = kPairs * (kCellW + kGap), sheetH = 4 * (kCellH + kGap);
+    constexpr int kRows = static_cast<int>(testsupport::kVisions.size()) + 1;
+    const int sheetW = kPairs * (kCellW + kGap), sheetH = kRows * (kCellH + kGap);
     engine::Image sheet(
         sheetW, sheetH,
         std::vector<std::uint8_t>(static_cast<std::size_t>(sheetW) * sheetH * 4, 40), false);
@@ -79,13 +81,18 @@ TEST_F(ThemePairSheet, DoubleModeWithEveryPairOfThemesInEveryColourVision) {
         ASSERT_GE(shot.width(), kCropX + kCropW);
         ASSERT_GE(shot.height(), kCropY + kCropH);
         const int column = static_cast<int>(shown.size());
-        if (column == 0) EXPECT_TRUE(shot.savePng((folder / "double_first_pair.png").string()));
+        if (column == 0) {
+            EXPECT_TRUE(shot.savePng((folder / "double_first_pair.png").string()));
+        }
         for (std::size_t row = 0; row < testsupport::kVisions.size(); ++row) {
             engine::Image seen = shot;
             testsupport::simulate(seen, testsupport::kVisions[row]);
             pasteHalf(seen, sheet, column * (kCellW + kGap),
                       static_cast<int>(row) * (kCellH + kGap));
         }
+        engine::Image gray = shot;
+        testsupport::toGrayscale(gray);
+        pasteHalf(gray, sheet, column * (kCellW + kGap), (kRows - 1) * (kCellH + kGap));
         shown.insert(pair);
     }
     EXPECT_EQ(shown.size(), static_cast<std::size_t>(kPairs));

@@ -3,6 +3,8 @@
 // dialog, paying for the unlock, the way back to the start scene, and the cleared-all dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -236,6 +238,31 @@ TEST_F(GameLevelLayerTest, ALastLevelOutsideTheModeOpensTheNearestPage) {
         EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), page) << last;
         EXPECT_EQ(layer->getCurrentDot(), page) << last;
         EXPECT_EQ(layer->getDotRow()->getChildByTag(page)->getOpacity(), 255) << last;
+    }
+}
+
+// A node's content rectangle on the screen.
+engine::Rect screenBox(const engine::Node& node) {
+    const engine::Vec2 low = node.convertToWorldSpace({0, 0});
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 high = node.convertToWorldSpace({size.width, size.height});
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
+}
+
+TEST_F(GameLevelLayerTest, TheScreenNamesItsModeBesideTheModeButton) {
+    for (int mode = 1; mode <= 3; ++mode) {
+        GameLevelLayer* layer = show({.mode = mode, .progress = 3, .lastLevel = 3});
+        ASSERT_NE(layer, nullptr);
+        const engine::Label* name = layer->getModeLabel();
+        ASSERT_NE(name, nullptr) << "mode " << mode;
+        EXPECT_EQ(name->getString(),
+                  C::getStringFromDictionary(AssetCatalog::kModeNames[mode - 1]));
+        const engine::Rect box = screenBox(*name);
+        EXPECT_GE(box.getMinX(), screenBox(*layer->getModeButton()).getMaxX()) << "mode " << mode;
+        EXPECT_LE(box.getMaxX(), C::getSize().width) << "mode " << mode;
+        EXPECT_FALSE(box.intersects(screenBox(*layer->getCoinLabel()->getParent())))
+            << "mode " << mode;
     }
 }
 

@@ -105,6 +105,15 @@ void simulate(engine::Image& picture, Vision v) {
     }
 }
 
+void toGrayscale(engine::Image& picture) {
+    auto px = picture.pixels();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        const std::uint8_t y =
+            linearToSrgb(relativeLuminance(fromSrgb(px[i], px[i + 1], px[i + 2])));
+        px[i] = px[i + 1] = px[i + 2] = y;
+    }
+}
+
 Lab toLab(const LinearRgb& c) {
     const double x = (0.4124 * c.r + 0.3576 * c.g + 0.1805 * c.b) / 0.95047;
     const double y = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;

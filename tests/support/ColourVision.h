@@ -40,6 +40,9 @@ LinearRgb simulate(const LinearRgb& c, Vision v);
 // The same for every pixel of an opaque picture (a screenshot), in place.
 void simulate(engine::Image& picture, Vision v);
 
+// The picture as a grayscale print shows it: every pixel at its own relative luminance.
+void toGrayscale(engine::Image& picture);
+
 Lab toLab(const LinearRgb& c);
 // The CIEDE2000 colour difference (kL = kC = kH = 1).
 double deltaE2000(const Lab& x, const Lab& y);
