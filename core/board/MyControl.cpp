@@ -39,6 +39,10 @@ bool MyControl::init(float hold, float doubleTap) {
 }
 
 bool MyControl::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    // The board is single-touch: another finger while a gesture is in progress is left
+    // unclaimed, so it neither grabs a second line nor takes the gesture over. The HUD's
+    // buttons still get it.
+    if (gestureTouchId != -1) return false;
     touchDown = true;
     gestureTouchId = touch->getId();
     touchLocation = touch->getLocation();

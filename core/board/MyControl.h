@@ -14,7 +14,8 @@ class Touch;
 // The board's touch layer: decides what a finger means. In normal and copy mode every touch is
 // a drag handed to the board at once; in double mode a touch becomes a drag after `holdTime` of
 // holding, and two quick taps (the second begun within `doubleTapTime` of the first's release)
-// switch the line sets.
+// switch the line sets. One finger at a time: a touch that begins while another finger's
+// gesture is in progress is not the board's.
 class MyControl : public engine::Layer {
 public:
     static std::shared_ptr<MyControl> create(float holdTime, float doubleTapTime);

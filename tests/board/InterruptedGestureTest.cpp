@@ -1,6 +1,7 @@
 // Gestures that something else ends before the finger is lifted: an undo or a restart tapped
 // with a second finger during a drag, and the return from the background during a drag. The
-// finger's real lift afterwards belongs to a finished gesture and does nothing.
+// finger's real lift afterwards belongs to a finished gesture and does nothing. The board is
+// single-touch: a second finger on it during a gesture neither grabs nor disturbs the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,9 +51,10 @@ MyGame* openSettled(BoardSession& session, int mode, int level) {
 }
 
 // Puts the finger down at `from` and drags it to `to` in a few steps, where it rests a second.
-void dragAndHold(BoardSession& session, engine::Vec2 from, engine::Vec2 to) {
+// `holdFrames` pass before the first step (double mode's hold before a drag).
+void dragAndHold(BoardSession& session, engine::Vec2 from, engine::Vec2 to, int holdFrames = 1) {
     session.down(from);
-    session.step();
+    session.step(holdFrames);
     for (int i = 1; i <= 6; ++i) {
         session.move(from + (to - from) * (static_cast<float>(i) / 6.0f));
         session.step();
@@ -94,6 +96,68 @@ TEST(InterruptedGestureTest, UndoOrRestartDuringADragEndsTheGrabAndTheLiftPullsN
         EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
         EXPECT_TRUE(session.settle());
         EXPECT_EQ(game->getNowLines(), (std::vector<LineNumber>{{0, 2}}));
+    }
+}
+
+TEST(InterruptedGestureTest, ASecondFingerOnTheBoardDuringADragNeitherGrabsNorDisturbsIt) {
+    struct Case {
+        const char* what;
+        int mode;
+        int level;
+        int end1, end2;  // the first finger's line
+        int draggedTo;   // the point it rests on
+        int secondLine;  // the line under the second finger, by index
+    };
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    for (const Case& c : {Case{"normal, on the other line", 1, 7, 10, 14, 2, 0},
+                          Case{"copy, on the dragged line itself", 2, 2, 0, 2, 12, 0},
+                          Case{"double, held on the dragged line", 3, 2, 0, 2, 12, 0}}) {
+        SCOPED_TRACE(c.what);
+        BoardSession session;
+        MyGame* game = openSettled(session, c.mode, c.level);
+        ASSERT_NE(game, nullptr);
+        const int line = session.lineIndex(c.end1, c.end2);
+        ASSERT_GE(line, 0);
+        const engine::Vec2 to = session.screenOfPoint(c.draggedTo);
+        const engine::Vec2 second = session.screenOfLineMiddle(c.secondLine);
+        dragAndHold(session, session.screenOfLineMiddle(line), to, 10);
+        ASSERT_EQ(game->getTouchLineIndex(), line);
+        ASSERT_EQ(game->getTouchPointIndex(), c.draggedTo);
+        const int grabs = game->getTouchStats().grabs;
+
+        // The second finger goes down, stays past double mode's hold, wanders and lifts.
+        events.touchBegan(kSecondFinger, second);
+        session.step(20);
+        EXPECT_EQ(game->getTouchStats().grabs, grabs);
+        EXPECT_EQ(game->getTouchLineIndex(), line);
+        events.touchMoved(kSecondFinger, session.screenOfPoint(24));
+        session.step(20);
+        EXPECT_EQ(game->getTouchPointIndex(), c.draggedTo);
+        events.touchEnded(kSecondFinger, session.screenOfPoint(24));
+        session.step(20);
+        EXPECT_EQ(moveEvents(session), 0);
+        EXPECT_TRUE(game->getControl()->isBoardTouching());
+        EXPECT_FALSE(game->getControl()->isWaitingSecondTap());
+
+        // The first finger still leads its band and makes its pull.
+        session.move(to);
+        session.step();
+        session.up(to);
+        session.step(60);
+        ASSERT_EQ(moveEvents(session), 1);
+        const std::string pull = "move " + std::to_string(c.mode) + " " + std::to_string(c.level) +
+                                 " " + std::to_string(c.end1) + " " + std::to_string(c.end2) + " " +
+                                 std::to_string(c.draggedTo);
+        EXPECT_NE(std::find(session.events.begin(), session.events.end(), pull),
+                  session.events.end())
+            << pull;
+        EXPECT_EQ(game->getTouchStats().grabs, grabs);
+        ASSERT_TRUE(session.settle());
+        if (c.mode == 3) {
+            // A double tap still switches the sets.
+            session.doubleTap(session.screenOfPoint(12));
+            EXPECT_EQ(game->getActiveSet(), 2);
+        }
     }
 }
 
