@@ -41,22 +41,6 @@ std::string trimmed(const char* text) {
     return s.substr(first, last - first + 1);
 }
 
-}  // namespace
-
-const PlistValue* PlistValue::find(std::string_view key) const {
-    if (kind != Kind::Dict) {
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == key) {
-            return &items[i];
-        }
-    }
-    return nullptr;
-}
-
-namespace {
-
 bool parseValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
                 std::string_view source, int depth) {
     const char* name = node.name();
@@ -156,4 +140,16 @@ long plistLineOf(std::string_view source, std::ptrdiff_t offset) {
     }
     const std::size_t end = std::min(static_cast<std::size_t>(offset), source.size());
     return 1 + static_cast<long>(std::count(source.begin(), source.begin() + end, '\n'));
+}
+
+const PlistValue* PlistValue::find(std::string_view key) const {
+    if (kind != Kind::Dict) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key) {
+            return &items[i];
+        }
+    }
+    return nullptr;
 }
