@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
+#include <unordered_set>
 
 namespace {
 
@@ -54,6 +55,7 @@ bool parseValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
     }
     if (std::strcmp(name, "dict") == 0) {
         out.kind = PlistValue::Kind::Dict;
+        std::unordered_set<std::string_view> seen;  // keys so far; the views live in the document
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) {
                 continue;
@@ -68,10 +70,11 @@ bool parseValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
             if (!value) {
                 return fail(child, std::string("key \"") + child.child_value() + "\" has no value");
             }
-            for (const std::string& seen : out.keys) {
-                if (seen == child.child_value()) {
-                    return fail(child, "key \"" + seen + "\" appears twice");
-                }
+            // A set, not a scan of the keys so far: a hostile dictionary of many keys must not
+            // take quadratic time.
+            if (!seen.insert(child.child_value()).second) {
+                return fail(child,
+                            std::string("key \"") + child.child_value() + "\" appears twice");
             }
             PlistValue item;
             if (!parseValue(value, item, error, source, depth + 1)) {
