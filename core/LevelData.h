@@ -18,9 +18,9 @@
 // "init_line_2", "tips_2"; each entry an array of at least two (lines) or three (hints)
 // integers that are point numbers 0..24, line ends distinct) and stops at the first fault. On a
 // fault nothing of the file is kept, isLoaded() is false and getLoadError() names the file, the
-// mode key, the level key and the list key, or the line of the file. Only a regular file of at
-// most kMaxFileBytes is read; a key given twice in one dictionary is a broken file. The game shows
-// that message instead of a board.
+// mode key, the level key and the list key, or the line of the file. The game shows that message
+// instead of a board. Only a regular file of at most kMaxFileBytes is read; a key given twice in
+// one dictionary is a broken file.
 class LevelData {
 public:
     LevelData() = delete;

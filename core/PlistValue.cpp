@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
+#include <unordered_set>
 
 namespace {
 
@@ -41,22 +42,6 @@ std::string trimmed(const char* text) {
     return s.substr(first, last - first + 1);
 }
 
-}  // namespace
-
-const PlistValue* PlistValue::find(std::string_view key) const {
-    if (kind != Kind::Dict) {
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == key) {
-            return &items[i];
-        }
-    }
-    return nullptr;
-}
-
-namespace {
-
 bool parseValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
                 std::string_view source, int depth) {
     const char* name = node.name();
@@ -70,6 +55,7 @@ bool parseValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
     }
     if (std::strcmp(name, "dict") == 0) {
         out.kind = PlistValue::Kind::Dict;
+        std::unordered_set<std::string_view> seen;  // keys so far; the views live in the document
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) {
                 continue;
@@ -84,10 +70,11 @@ bool parseValue(const pugi::xml_node& node, PlistValue& out, std::string& error,
             if (!value) {
                 return fail(child, std::string("key \"") + child.child_value() + "\" has no value");
             }
-            for (const std::string& seen : out.keys) {
-                if (seen == child.child_value()) {
-                    return fail(child, "key \"" + seen + "\" appears twice");
-                }
+            // A set, not a scan of the keys so far: a hostile dictionary of many keys must not
+            // take quadratic time.
+            if (!seen.insert(child.child_value()).second) {
+                return fail(child,
+                            std::string("key \"") + child.child_value() + "\" appears twice");
             }
             PlistValue item;
             if (!parseValue(value, item, error, source, depth + 1)) {
@@ -156,4 +143,16 @@ long plistLineOf(std::string_view source, std::ptrdiff_t offset) {
     }
     const std::size_t end = std::min(static_cast<std::size_t>(offset), source.size());
     return 1 + static_cast<long>(std::count(source.begin(), source.begin() + end, '\n'));
+}
+
+const PlistValue* PlistValue::find(std::string_view key) const {
+    if (kind != Kind::Dict) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key) {
+            return &items[i];
+        }
+    }
+    return nullptr;
 }

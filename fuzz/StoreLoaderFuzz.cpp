@@ -24,10 +24,10 @@ const fs::path& folder() {
     return path;
 }
 
-constexpr const char* kIntKeys[] = {"game_mode", "normal_progress", "copy_progress",
-                                    "double_progress", "gold", "gain_gold"};
-constexpr const char* kBoolKeys[] = {"have_tips_help", "is_bgm", "is_effect", "unlock_copy",
-                                     "unlock_double", "is_review"};
+constexpr const char* kIntKeys[] = {
+    "game_mode", "normal_progress", "copy_progress", "double_progress", "gold", "gain_gold"};
+constexpr const char* kBoolKeys[] = {"have_tips_help", "is_bgm",        "is_effect",
+                                     "unlock_copy",    "unlock_double", "is_review"};
 
 }  // namespace
 

@@ -32,18 +32,19 @@ int main(int argc, char** argv) {
     };
     bool ok = seed("new_player", '\0', [](engine::KeyValueStore& s) { s.setInt("gold", 100); });
     ok = ok && seed("all_keys", '\0', [](engine::KeyValueStore& s) {
-        for (const char* key : {"game_mode", "normal_progress", "copy_progress", "double_progress",
-                                "gold", "gain_gold"})
-            s.setInt(key, 2);
-        for (const char* key : {"have_tips_help", "have_mode_help", "have_mode_help_box", "is_bgm",
-                                "is_effect", "is_share", "unlock_copy", "unlock_double",
-                                "is_review", "unlock_banner", "unlock_interstitial"})
-            s.setBool(key, true);
-    });
+             for (const char* key : {"game_mode", "normal_progress", "copy_progress",
+                                     "double_progress", "gold", "gain_gold"})
+                 s.setInt(key, 2);
+             for (const char* key :
+                  {"have_tips_help", "have_mode_help", "have_mode_help_box", "is_bgm", "is_effect",
+                   "is_share", "unlock_copy", "unlock_double", "is_review", "unlock_banner",
+                   "unlock_interstitial"})
+                 s.setBool(key, true);
+         });
     ok = ok && seed("backup_out_of_range", '\1', [](engine::KeyValueStore& s) {
-        s.setInt("normal_progress", -2147483647 - 1);
-        s.setInt("gold", 2147483647);
-    });
+             s.setInt("normal_progress", -2147483647 - 1);
+             s.setInt("gold", 2147483647);
+         });
     fs::remove_all(scratch);
     return ok ? 0 : 1;
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -60,13 +62,50 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndNamesTheMissingOne) {
     EXPECT_FALSE(engine::FileUtils::fileExists("text"));  // a folder is no file
     EXPECT_FALSE(engine::FileUtils::fileExists("../text/a.xml"));
     EXPECT_EQ(engine::FileUtils::readAssetString("text/a.xml").value_or(""), "hello");
-    EXPECT_EQ(engine::FileUtils::readAssetBytes("text/a.xml").value_or(std::vector<std::uint8_t>{}).size(), 5u);
+    EXPECT_EQ(engine::FileUtils::readAssetBytes("text/a.xml")
+                  .value_or(std::vector<std::uint8_t>{})
+                  .size(),
+              5u);
 
     std::string error;
     EXPECT_FALSE(engine::FileUtils::readAssetString("text/missing.xml", &error));
     EXPECT_NE(error.find("text/missing.xml"), std::string::npos) << error;
     EXPECT_FALSE(engine::FileUtils::readString(root_ / "text", &error));
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+// A data file, an input script or a store may be replaced by anything: nothing but a regular file
+// within the limit is read, and nothing blocks or fills the memory on the way.
+TEST_F(FileUtilsTest, ReadsOnlyRegularFilesWithinTheLimit) {
+    const fs::path fifo = root_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", root_ / "zero");
+    fs::create_symlink("/dev/urandom", root_ / "random");
+    std::ofstream(root_ / "ten") << "0123456789";
+    const struct {
+        fs::path file;       // what is read
+        std::size_t limit;   // the caller's limit
+        const char* reason;  // what the error must say
+    } cases[] = {
+        {fifo, 1 << 20, "not a regular file"},
+        {root_ / "zero", 1 << 20, "not a regular file"},
+        {root_ / "random", 1 << 20, "not a regular file"},
+        {root_ / "ten", 9, "larger than 9 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        bool absent = true;
+        EXPECT_FALSE(engine::FileUtils::readString(c.file, c.limit, &error, &absent)) << c.file;
+        EXPECT_FALSE(absent) << c.file;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+    }
+    std::string error;
+    bool absent = false;
+    EXPECT_EQ(engine::FileUtils::readString(root_ / "ten", 10, &error, &absent).value_or(""),
+              "0123456789");
+    EXPECT_FALSE(engine::FileUtils::readString(root_ / "none", 10, &error, &absent));
+    EXPECT_TRUE(absent);
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsOverrideThenXdgThenHome) {

@@ -51,6 +51,23 @@ protected:
         ASSERT_TRUE(store.flush());
     }
 
+    // Opens a store that must start from the defaults, saves gold 120 then 130, and returns
+    // what was reported meanwhile.
+    std::string startFromDefaultsAndSaveTwice(const char* what) {
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(file_);
+            EXPECT_EQ(store.source(), KeyValueStore::Source::Defaults) << what;
+            EXPECT_EQ(store.getInt("gold", 100), 100) << what;
+            EXPECT_TRUE(store.getBool("is_bgm", true)) << what;
+            store.setInt("gold", 120);
+            EXPECT_TRUE(store.flush()) << what;
+            store.setInt("gold", 130);
+            EXPECT_TRUE(store.flush()) << what;
+        }
+        return testing::internal::GetCapturedStderr();
+    }
+
     fs::path folder_;  // this test's data folder
     fs::path file_;    // the store file inside it
 };
@@ -132,18 +149,7 @@ TEST_F(KeyValueStoreTest, DamagedStoreStartsWithDefaultsAndOneMessage) {
     for (const Case& c : cases) {
         fs::remove(file_.string() + ".bak");
         writeAll(file_, c.text);
-        testing::internal::CaptureStderr();
-        {
-            KeyValueStore store(file_);
-            EXPECT_EQ(store.source(), KeyValueStore::Source::Defaults) << c.what;
-            EXPECT_EQ(store.getInt("gold", 100), 100) << c.what;
-            EXPECT_TRUE(store.getBool("is_bgm", true)) << c.what;
-            store.setInt("gold", 120);
-            EXPECT_TRUE(store.flush()) << c.what;
-            store.setInt("gold", 130);
-            EXPECT_TRUE(store.flush()) << c.what;
-        }
-        const std::string messages = testing::internal::GetCapturedStderr();
+        const std::string messages = startFromDefaultsAndSaveTwice(c.what);
         EXPECT_EQ(countLines(messages), 1) << c.what << ":\n" << messages;
         EXPECT_NE(messages.find(file_.string()), std::string::npos) << messages;
         EXPECT_NE(messages.find("default values"), std::string::npos) << messages;
@@ -284,17 +290,7 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeReadIsLeftAloneAndTheRunIsKeptInTheBa
         fs::create_directories(folder_);
         c.make(file_);
         const std::string before = c.id(file_);
-        testing::internal::CaptureStderr();
-        {
-            KeyValueStore store(file_);
-            EXPECT_EQ(store.source(), KeyValueStore::Source::Defaults) << c.what;
-            EXPECT_EQ(store.getInt("gold", 100), 100) << c.what;
-            store.setInt("gold", 120);
-            EXPECT_TRUE(store.flush()) << c.what;
-            store.setInt("gold", 130);
-            EXPECT_TRUE(store.flush()) << c.what;
-        }
-        const std::string messages = testing::internal::GetCapturedStderr();
+        const std::string messages = startFromDefaultsAndSaveTwice(c.what);
         EXPECT_EQ(countLines(messages), 1) << c.what << ":\n" << messages;
         EXPECT_NE(messages.find(file_.string()), std::string::npos) << messages;
         EXPECT_NE(messages.find("cannot be read"), std::string::npos) << messages;
