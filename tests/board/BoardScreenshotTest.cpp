@@ -93,9 +93,8 @@ TEST(BoardTutorialScreenshotTest, NormalLevelOneSecondStep) {
     MyGame* game = session.open(1, 1, 1);
     session.step(60 * 8 + 30);
     ASSERT_EQ(game->getHelpStep(), 2);
-    const char* binary = std::getenv("TANGLOOM_BINARY_DIR");
     const fs::path path =
-        fs::path(binary ? binary : ".") / "screenshots" / "board" / "tutorial_normal_step_2.png";
+        testsupport::ScreenshotView::folder("board") / "tutorial_normal_step_2.png";
     session.step();
     EXPECT_TRUE(renderer->saveScreenshot(path.string()));
     engine::Director::getInstance().setRenderer(nullptr);
