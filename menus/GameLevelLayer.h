@@ -13,6 +13,7 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace engine
+class CoinCounter;
 class MyButton;
 class ScaleButton;
 
@@ -88,6 +89,7 @@ private:
     MyButton* sideRight = nullptr;         // next page
     ScaleButton* lockedButton = nullptr;   // the level waiting behind the unlock, or null
     engine::Label* coinLabel = nullptr;    // the balance
+    CoinCounter* coinCounter = nullptr;    // keeps coinLabel on the stored balance
     engine::PageView* pageView = nullptr;  // the level pages
     engine::Node* dotRow = nullptr;        // holds the page dots, tagged by page
     std::string clearedNormal;             // cleared look
