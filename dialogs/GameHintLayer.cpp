@@ -20,6 +20,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "host/HostHooks.h"
 #include "host/VideoAds.h"
+#include "ingame/CoinCounter.h"
 #include "ingame/GamingLayer.h"
 #include "state/GameData.h"
 #include "widgets/LayerShield.h"
@@ -79,11 +80,13 @@ bool GameHintLayer::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos, engine
     }
     char count[32];
     std::snprintf(count, sizeof count, "%d", GameData::getGold());
-    if (engine::Label* label =
-            addChild(engine::Label::createWithTTF(count, AssetCatalog::kFont, 40))) {
-        label->setTextColor(kCoinColor);
-        label->enableOutline(kCoinColor, 2);
-        label->setPosition(coinLabelPosition);
+    coinLabel = addChild(engine::Label::createWithTTF(count, AssetCatalog::kFont, 40));
+    if (coinLabel) {
+        coinLabel->setTextColor(kCoinColor);
+        coinLabel->enableOutline(kCoinColor, 2);
+        coinLabel->setPosition(coinLabelPosition);
+        // The HUD's counter below plays the coins' sound.
+        CoinCounter::attach(coinLabel, {}, false);
     }
 
     closeButton = addChild(MyButton::create("set_button.png", "set_button.png", ""));

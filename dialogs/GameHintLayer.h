@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Event;
 class EventListenerTouchOneByOne;
+class Label;
 class LayerColor;
 class Node;
 class Sprite;
@@ -46,6 +47,7 @@ public:
     engine::Button* getCoinButton() const { return coinButton; }
     MyButton* getVideoButton() const { return videoButton; }
     MyButton* getCloseButton() const { return closeButton; }
+    engine::Label* getCoinLabel() const { return coinLabel; }
     engine::Node* getPanel() const { return panel; }
     const std::array<engine::Sprite*, 3>& getBars() const { return bars; }
     bool isClosing() const { return closing; }
@@ -72,6 +74,7 @@ private:
     engine::Node* panel = nullptr;           // title and hint buttons, sliding together
     float barOffset = 0;                     // distance between neighbouring bars
     MyButton* closeButton = nullptr;         // over the settings button
+    engine::Label* coinLabel = nullptr;      // the balance, over the HUD's own
     engine::Button* coinButton = nullptr;    // coin hint (inert below the price)
     MyButton* videoButton = nullptr;         // video hint
     bool closing = false;                    // a closing animation has started

@@ -14,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/actions/Actions.h"
+#include "ingame/CoinCounter.h"
 #include "ingame/GamingLayer.h"
 #include "menus/GameLevelLayer.h"
 #include "state/GameData.h"
@@ -67,6 +68,8 @@ bool UnlockBox::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos) {
             label->setTextColor({230, 182, 76, 255});
             label->enableOutline({230, 182, 76, 255}, 2);
             label->setPosition(coinLabelPos);
+            // The HUD's counter below plays the coins' sound.
+            CoinCounter::attach(label, {}, false);
             balance = label;
         }
     }

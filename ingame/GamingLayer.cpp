@@ -16,6 +16,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/Sequence.h"
+#include "ingame/CoinCounter.h"
 #include "ingame/HudButton.h"
 #include "ingame/LevelExits.h"
 #include "state/GameData.h"
@@ -59,7 +60,6 @@ bool GamingLayer::init() {
     buildGrids();
     initAction();
     updateInformation();
-    schedule([this](float) { followBalance(); }, 0.0f, "followBalance");
     return true;
 }
 
@@ -114,6 +114,7 @@ void GamingLayer::buildLayout() {
             coinLabel->setPosition(0.165f * t.width, 0.5f * t.height);
             coinLabel->setTextColor(kCoinColor);
             coinLabel->enableOutline(kCoinColor, 2);
+            coinCounter = CoinCounter::attach(coinLabel, [this] { return balanceToShow(); });
         }
     }
 
@@ -186,12 +187,7 @@ void GamingLayer::updateInformation() {
                       GameData::getLevel());
         levelLabel->setString(text);
     }
-    shownGold = balanceToShow();
-    if (coinLabel) {
-        coinLabel->stopAllActions();
-        std::snprintf(text, sizeof text, "%d", shownGold);
-        coinLabel->setString(text);
-    }
+    if (coinCounter) coinCounter->showNow();
 }
 
 void GamingLayer::setButtonEnabled(bool enabled) {

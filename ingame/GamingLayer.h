@@ -12,6 +12,7 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace engine
+class CoinCounter;
 class MyButton;
 
 // The level scene's heads-up layer: background, title bar (level, coins, settings), goal box,
@@ -98,11 +99,6 @@ private:
     engine::Vec2 setButtonWorld() const;
     // The balance the coin label should show: the stored one less the coins still to fly in.
     int balanceToShow() const;
-    // Counts the coin label from what it shows up to `balance` over 0.5 s.
-    void countCoinsTo(int balance);
-    // Every frame: a balance changed elsewhere (a reward that came back after its screen had
-    // gone) shows at once, counted up when it grew.
-    void followBalance();
 
     static GamingLayer* gaming_layer;  // the most recently set-up HUD
 
@@ -127,6 +123,7 @@ private:
     engine::Sprite* coinIcon = nullptr;         // coin icon in the title bar
     engine::Label* levelLabel = nullptr;        // level name and number
     engine::Label* coinLabel = nullptr;         // coin count
+    CoinCounter* coinCounter = nullptr;         // keeps coinLabel on balanceToShow()
     engine::Label* finishCoinLabel = nullptr;   // amount in the finish box
     std::vector<engine::Sprite*> pointVector1;  // points of game box 1, grid order
     std::vector<engine::Sprite*> pointVector2;  // points of game box 2
@@ -138,6 +135,5 @@ private:
     float goalBoxY = 0;                         // 0.825H
     float titleY = 0;                           // 0.94H
     int finishGold = 0;                         // coins paid by the current finish box
-    int shownGold = 0;                          // the balance the coin label shows or counts to
     int flyingGold = 0;                         // stored award coins still flying in
 };

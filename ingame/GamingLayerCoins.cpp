@@ -12,9 +12,9 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/Sequence.h"
+#include "ingame/CoinCounter.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
-#include "ingame/LabelChange.h"
 #include "state/GameData.h"
 
 namespace {
@@ -37,17 +37,13 @@ void GamingLayer::costCoin(int amount) {
         if (board()) board()->addChild(std::move(coin), 4);
     }
     GameData::setGold(GameData::getGold() - amount);
-    shownGold = balanceToShow();
-    if (coinLabel) {
-        coinLabel->stopAllActions();
-        coinLabel->setString(std::to_string(shownGold));
-    }
+    if (coinCounter) coinCounter->showNow();
 }
 
 void GamingLayer::addCoin(int amount) {
     if (amount != 0) MySound::playEffect(AssetCatalog::kSoundGetCoins);
     GameData::earnGold(amount);
-    countCoinsTo(balanceToShow());
+    if (coinCounter) coinCounter->countToBalance();
 }
 
 void GamingLayer::earnAward(int amount, const std::function<void()>& markPaid) {
@@ -57,29 +53,6 @@ void GamingLayer::earnAward(int amount, const std::function<void()>& markPaid) {
 
 int GamingLayer::balanceToShow() const {
     return GameData::getGold() - flyingGold;
-}
-
-void GamingLayer::countCoinsTo(int balance) {
-    if (coinLabel) {
-        coinLabel->stopAllActions();
-        coinLabel->runAction(LabelChange::create(shownGold, balance, 0.5f));
-    }
-    shownGold = balance;
-}
-
-void GamingLayer::followBalance() {
-    const int balance = balanceToShow();
-    if (balance == shownGold) return;
-    if (balance < shownGold) {
-        shownGold = balance;
-        if (coinLabel) {
-            coinLabel->stopAllActions();
-            coinLabel->setString(std::to_string(balance));
-        }
-        return;
-    }
-    MySound::playEffect(AssetCatalog::kSoundGetCoins);
-    countCoinsTo(balance);
 }
 
 void GamingLayer::coinFly() {
@@ -118,7 +91,7 @@ void GamingLayer::coinFly() {
                                            if (paid != 0)
                                                MySound::playEffect(AssetCatalog::kSoundGetCoins);
                                            flyingGold = 0;
-                                           countCoinsTo(balanceToShow());
+                                           if (coinCounter) coinCounter->countToBalance();
                                        })));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/actions/Actions.h"
+#include "ingame/CoinCounter.h"
 #include "menus/GameStartLayer.h"
 #include "state/GameData.h"
 #include "widgets/LayerShield.h"
@@ -142,6 +143,7 @@ bool GameLevelLayer::init() {
             coinLabel->setTextColor(kCoinColour);
             coinLabel->enableOutline(kCoinColour, 2);
             coinLabel->setPosition(b.width * 0.55f, b.height * 0.5f);
+            coinCounter = CoinCounter::attach(coinLabel);
         }
     }
 
@@ -271,7 +273,7 @@ ScaleButton* GameLevelLayer::getLevelButton(int level) const {
 }
 
 void GameLevelLayer::updateCoinLabel() {
-    if (coinLabel) coinLabel->setString(formatInt(GameData::getGold()));
+    if (coinCounter) coinCounter->showNow();
 }
 
 void GameLevelLayer::changePageNumDots(int page) {

@@ -13,6 +13,7 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace engine
+class CoinCounter;
 class MyButton;
 class ScaleButton;
 
@@ -91,6 +92,7 @@ private:
     ScaleButton* lockedButton = nullptr;   // the level waiting behind the unlock, or null
     engine::Label* coinLabel = nullptr;    // the balance
     engine::Label* modeLabel = nullptr;    // the mode's name, a child of the mode button
+    CoinCounter* coinCounter = nullptr;    // keeps coinLabel on the stored balance
     engine::PageView* pageView = nullptr;  // the level pages
     engine::Node* dotRow = nullptr;        // holds the page dots, tagged by page
     std::string clearedNormal;             // cleared look

@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/events/EventDispatcher.h"
+#include "host/HostAnswers.h"
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
@@ -456,6 +457,26 @@ TEST_F(GameLevelLayerTest, UnlockingWithCoinsPaysRelabelsAndOpensTheModeOnly) {
     session.step(35);
     EXPECT_EQ(running()->getName(), "MyGame");
     EXPECT_EQ(MyGame::sharedGame()->getLevel(), 21);
+}
+
+// A share answered while the unlock dialog is open on level selection pays straight to the
+// store; the counter behind the dialog shows it, counted up.
+TEST_F(GameLevelLayerTest, ARewardPaidWhileADialogIsOpenShowsInTheCounter) {
+    GameLevelLayer* layer = show({.mode = 2, .progress = 21, .lastLevel = 21, .gold = 400});
+    ASSERT_NE(layer, nullptr);
+    session.tap(layer->getLevelButton(21));
+    ASSERT_NE(UnlockBox::sharedLayer(), nullptr);
+    session.step(30);
+    ASSERT_FALSE(GameData::getIsShare());
+    HostAnswers::shareSucceeded();
+    EXPECT_EQ(GameData::getGold(), 400 + C::kShareGold);
+    session.step(10);
+    const int counting = std::stoi(layer->getCoinLabel()->getString());
+    EXPECT_GT(counting, 400);
+    EXPECT_LT(counting, 400 + C::kShareGold);
+    session.step(30);
+    EXPECT_EQ(layer->getCoinLabel()->getString(), std::to_string(400 + C::kShareGold));
+    EXPECT_EQ(session.sound().only("play").back().file, AssetCatalog::kSoundGetCoins);
 }
 
 TEST_F(GameLevelLayerTest, ShortOfCoinsTheUnlockButtonIsDisabled) {
