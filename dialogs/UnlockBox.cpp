@@ -118,7 +118,18 @@ bool UnlockBox::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos) {
             icon->setPosition(iconX, bs.height * 0.5f);
             price->setPosition(iconX + 0.75f * iw + 0.5f * pw, bs.height * 0.5f);
         }
-        if (GameData::getGold() < C::kUnlockGold) unlockButton->setEnabled(false);
+        if (GameData::getGold() < C::kUnlockGold) {
+            unlockButton->setEnabled(false);
+            // A reward can still arrive while the box is open (a late share or video answer);
+            // once the coins suffice, the way opens without reopening the box.
+            schedule(
+                [this](float) {
+                    if (GameData::getGold() < C::kUnlockGold) return;
+                    unlockButton->setEnabled(true);
+                    unschedule("await_coins");
+                },
+                0.0f, "await_coins");
+        }
     }
 
     inAction();

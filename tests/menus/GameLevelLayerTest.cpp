@@ -496,6 +496,25 @@ TEST_F(GameLevelLayerTest, ShortOfCoinsTheUnlockButtonIsDisabled) {
     EXPECT_TRUE(shows(layer->getLevelButton(21), AssetCatalog::kLevelLockA[2]));
 }
 
+// A reward that arrives while the dialog is open and makes the coins suffice opens the way.
+TEST_F(GameLevelLayerTest, ARewardThatMakesTheCoinsSufficeEnablesTheUnlockButton) {
+    GameLevelLayer* layer = show({.mode = 2, .progress = 21, .lastLevel = 21, .gold = 300});
+    ASSERT_NE(layer, nullptr);
+    session.tap(layer->getLevelButton(21));
+    UnlockBox* dialog = UnlockBox::sharedLayer();
+    ASSERT_NE(dialog, nullptr);
+    session.step(30);
+    ASSERT_FALSE(dialog->getUnlockButton()->isEnabled());
+    HostAnswers::shareSucceeded();
+    ASSERT_EQ(GameData::getGold(), C::kUnlockGold);
+    session.step();
+    EXPECT_TRUE(dialog->getUnlockButton()->isEnabled());
+    session.tap(dialog->getUnlockButton());
+    session.step(150);
+    EXPECT_TRUE(GameData::getIsUnlock(2));
+    EXPECT_EQ(GameData::getGold(), 0);
+}
+
 TEST_F(GameLevelLayerTest, TheModeButtonFliesOutAndGoesBackToTheStart) {
     GameLevelLayer* layer = show({.mode = 1, .progress = 5, .lastLevel = 5});
     ASSERT_NE(layer, nullptr);
