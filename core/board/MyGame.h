@@ -267,7 +267,7 @@ private:
     bool isLocked = false;                      // solved: touches refused
     bool isFirstFinish = false;                 // the last finish advanced the progress
     bool isRestart = false;                     // the coming rebuild is a restart
-    std::unique_ptr<PullRules> rules;           // the one-move function on this board's grid
+    std::shared_ptr<const PullRules> rules;     // the one-move function on this board's grid
     std::unique_ptr<SolutionCheck> solution;    // the goal check of the level
 
     // Hints, tutorial and timers.
