@@ -3,7 +3,10 @@
 // logic step and for the draw submission, draw calls and quads, heap allocations per frame, and
 // the memory held after 1,000 and after 10,000 frames.
 //
-//   bench_game [asset root]   (default: the build's asset tree)
+//   bench_game [asset root] [--shots DIR]   (default: the build's asset tree)
+//
+// With --shots it also writes the frame in the middle of the drag and a steady vibrating frame
+// as PNG files, for comparing the pictures of two builds pixel for pixel.
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -114,7 +117,16 @@ long residentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TANGLOOM_BENCH_ASSETS);
+    fs::path assets = TANGLOOM_BENCH_ASSETS;
+    fs::path shots;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--shots" && i + 1 < argc) {
+            shots = argv[++i];
+        } else {
+            assets = arg;
+        }
+    }
     const fs::path folder = fs::temp_directory_path() / "tangloom_bench_game";
     fs::create_directories(folder);
     engine::FileUtils::setWritablePath(folder);
@@ -149,11 +161,22 @@ int main(int argc, char** argv) {
     const engine::Vec2 from =
         game->getGameBox()->convertToWorldSpace((line->getV1() + line->getV2()) * 0.5f);
     const engine::Vec2 away = from + engine::Vec2{40.0f, -260.0f};
+    auto shoot = [&](const char* name) {
+        if (shots.empty() || !renderer) return;
+        fs::create_directories(shots);
+        renderer->beginFrame();
+        scene->visit(*renderer, engine::AffineTransform::identity(), false);
+        if (!renderer->saveScreenshot((shots / name).string()))
+            std::fprintf(stderr, "bench_game: %s could not be written\n", name);
+        renderer->endFrame();
+    };
     touches.touchBegan(1, from);
     touches.touchMoved(1, away);
     for (int i = 0; i < 10; ++i) director.mainLoopStep();
+    shoot("drag.png");
     touches.touchEnded(1, away);
     for (int i = 0; i < 120; ++i) director.mainLoopStep();
+    shoot("vibrating.png");
     std::printf("board: %zu lines, %zu mirrors, band pieces %zu, vibrating %d\n",
                 game->getLineSprites().size(), game->getLineSprites2().size(),
                 game->getBandLines().size(), game->getIsBackToMiddle() ? 1 : 0);
