@@ -1,5 +1,5 @@
 // What the board shows of its lines and points: rings, snap cue, switch sweep, finish shine,
-// restart pieces and the drop shadows rebuilt every frame.
+// restart pieces and the drop shadows put up anew every frame.
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "audio/MySound.h"
@@ -243,30 +243,31 @@ void MyGame::restartLineAction_2(MyLine* line, bool fromEnd2) {
 void MyGame::makeNowLineShadow() {
     const auto& children = gameBox->getChildren();
     // Removing while walking the child list would skip entries: collect first.
-    std::vector<engine::Node*> old;
-    std::vector<engine::Sprite*> casting;
+    oldShadows.clear();
+    shadowCasters.clear();
     for (const auto& child : children) {
         if (child->getTag() == kLineShadowTag) {
-            old.push_back(child.get());
+            oldShadows.push_back(child.get());
             continue;
         }
         const int z = child->getLocalZOrder();
         if ((z == 8 || z == 11) && child->getOpacity() == 255) {
             if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()))
-                casting.push_back(sprite);
+                shadowCasters.push_back(sprite);
         }
     }
-    for (engine::Node* node : old) node->removeFromParent();
-    for (engine::Sprite* sprite : casting) GameFunction::makeLineShadow(sprite);
+    for (engine::Node* node : oldShadows) node->removeFromParent();
+    for (engine::Sprite* sprite : shadowCasters)
+        GameFunction::makeLineShadow(sprite, lineShadowPool);
 }
 
 void MyGame::makeNowPointShadow() {
-    std::vector<engine::Node*> old;
+    oldShadows.clear();
     for (const auto& child : gameBox->getChildren()) {
-        if (child->getTag() == kPointShadowTag) old.push_back(child.get());
+        if (child->getTag() == kPointShadowTag) oldShadows.push_back(child.get());
     }
-    for (engine::Node* node : old) node->removeFromParent();
+    for (engine::Node* node : oldShadows) node->removeFromParent();
     for (engine::Sprite* point : pointSprites) {
-        if (point->getLocalZOrder() == 9) GameFunction::makePointShadow(point);
+        if (point->getLocalZOrder() == 9) GameFunction::makePointShadow(point, pointShadowPool);
     }
 }

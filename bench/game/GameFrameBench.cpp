@@ -58,55 +58,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// 20 lines in the upper two rows and the middle row's left half: none crosses another.
-const char* kBusyLevel = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-<key>normal_mode</key><dict><key>level_01</key><dict>
-<key>init_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>goal_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-</dict></dict>
-<key>copy_mode</key><dict><key>level_01</key><dict>
-<key>init_line</key><array>%LINES%</array>
-<key>goal_line</key><array><array><integer>0</integer><integer>24</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-</dict><key>level_02</key><dict>
-<key>init_line</key><array>%LINES%</array>
-<key>goal_line</key><array><array><integer>0</integer><integer>24</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-</dict></dict>
-<key>double_mode</key><dict><key>level_01</key><dict>
-<key>init_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>goal_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-<key>init_line_2</key><array><array><integer>20</integer><integer>21</integer></array></array>
-<key>tips_2</key><array><array><integer>20</integer><integer>21</integer><integer>22</integer></array></array>
-</dict></dict>
-</dict></plist>
-)";
-
-std::string busyLevelFile(const fs::path& folder) {
-    // Neighbours along rows 0..2 and columns of rows 0..2, then two diagonals of row 0-1.
-    std::vector<std::pair<int, int>> lines;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) lines.push_back({5 * r + c, 5 * r + c + 1});
-    for (int c = 0; c < 5 && lines.size() < 20; ++c) lines.push_back({c, c + 5});
-    for (int c = 0; c < 5 && lines.size() < 20; ++c) lines.push_back({c + 5, c + 10});
-    std::string xml;
-    for (auto [a, b] : lines) {
-        xml += "<array><integer>" + std::to_string(a) + "</integer><integer>" + std::to_string(b) +
-               "</integer></array>";
-    }
-    std::string text = kBusyLevel;
-    for (std::size_t at = text.find("%LINES%"); at != std::string::npos;
-         at = text.find("%LINES%")) {
-        text.replace(at, 7, xml);
-    }
-    const fs::path file = folder / "busy_level.plist";
-    std::ofstream(file) << text;
-    return file.string();
-}
-
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -141,7 +92,7 @@ int main(int argc, char** argv) {
     if (view && !std::getenv("TANGLOOM_BENCH_NO_DRAW")) renderer = engine::Renderer::create(*view);
     director.setFrameSize(540, 960);
 
-    const std::string error = prepareGameServices(assets, false, busyLevelFile(folder), {1, 2, 1});
+    const std::string error = prepareGameServices(assets, false, TANGLOOM_BUSY_BOARD, {1, 2, 1});
     if (!error.empty()) {
         std::fprintf(stderr, "bench_game: %s\n", error.c_str());
         return 1;

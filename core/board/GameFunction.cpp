@@ -2,6 +2,7 @@
 
 #include "core/board/MyLine.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace {
 
@@ -20,6 +21,28 @@ std::vector<LinePoint> segmentsOf(std::span<MyLine* const> lines) {
     return segments;
 }
 
+// A pooled sprite showing `frame`: a free one of the pool, or a new one.
+template <class T, class Make>
+std::shared_ptr<T> pooledWithFrame(NodePool<T>& pool,
+                                   const std::shared_ptr<engine::SpriteFrame>& frame, Make&& make) {
+    std::shared_ptr<T> sprite = pool.take(std::forward<Make>(make));
+    // Setting the frame a sprite already shows would only make it rebuild its quad.
+    if (sprite && sprite->getSpriteFrame() != frame) {
+        sprite->setSpriteFrame(frame);
+    }
+    return sprite;
+}
+
+MyLine* placeLine(engine::Node* parent, int z, std::shared_ptr<MyLine> line, engine::Vec2 p1,
+                  engine::Vec2 p2) {
+    const LineSpriteTransform placed =
+        GameFunction::lineTransform(GameFunction::toPoint(p1), GameFunction::toPoint(p2));
+    line->setPosition(GameFunction::toVec(placed.position));
+    line->setRotation(placed.rotation);
+    line->setScale(placed.scaleX, 1.0f);
+    return parent->addChild(std::move(line), z);
+}
+
 }  // namespace
 
 MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
@@ -28,11 +51,22 @@ MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view fra
     if (!line) {
         return nullptr;
     }
-    const LineSpriteTransform placed = lineTransform(toPoint(p1), toPoint(p2));
-    line->setPosition(toVec(placed.position));
-    line->setRotation(placed.rotation);
-    line->setScale(placed.scaleX, 1.0f);
-    return parent->addChild(std::move(line), z);
+    return placeLine(parent, z, std::move(line), p1, p2);
+}
+
+MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
+                               engine::Vec2 p2, NodePool<MyLine>& pool) {
+    const std::shared_ptr<engine::SpriteFrame> picture =
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
+    if (!picture) {
+        return nullptr;
+    }
+    auto line = pooledWithFrame(pool, picture,
+                                [&picture] { return MyLine::createWithSpriteFrame(picture); });
+    if (!line) {
+        return nullptr;
+    }
+    return placeLine(parent, z, std::move(line), p1, p2);
 }
 
 int GameFunction::checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> lines) {
@@ -70,8 +104,13 @@ std::vector<LineNumber> GameFunction::checkPointsMakeLine(std::span<engine::Spri
     return GameRules::checkPointsMakeLine(positions, candidates, board);
 }
 
-void GameFunction::makeLineShadow(engine::Sprite* line) {
-    auto shadow = engine::Sprite::createWithSpriteFrame(line->getSpriteFrame());
+void GameFunction::makeLineShadow(engine::Sprite* line, NodePool<engine::Sprite>& pool) {
+    const std::shared_ptr<engine::SpriteFrame>& picture = line->getSpriteFrame();
+    if (!picture) {
+        return;
+    }
+    auto shadow = pooledWithFrame(
+        pool, picture, [&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
     if (!shadow) {
         return;
     }
@@ -91,8 +130,13 @@ void GameFunction::makeLineShadow(engine::Sprite* line) {
     line->getParent()->addChild(std::move(shadow), line->getLocalZOrder() - 1);
 }
 
-void GameFunction::makePointShadow(engine::Sprite* point) {
-    auto shadow = engine::Sprite::createWithSpriteFrame(point->getSpriteFrame());
+void GameFunction::makePointShadow(engine::Sprite* point, NodePool<engine::Sprite>& pool) {
+    const std::shared_ptr<engine::SpriteFrame>& picture = point->getSpriteFrame();
+    if (!picture) {
+        return;
+    }
+    auto shadow = pooledWithFrame(
+        pool, picture, [&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
     if (!shadow) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "core/BoardRecords.h"
 #include "core/PullRules.h"
 #include "core/SolutionCheck.h"
+#include "core/board/NodePool.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
@@ -301,4 +302,13 @@ private:
     engine::Sprite* hand = nullptr;             // tutorial hand
 
     BoardTouchStats touchStats;  // what the touches did
+
+    // What every frame makes and drops, kept so that a steady frame allocates nothing.
+    NodePool<engine::Sprite> lineShadowPool;     // the lines' shadows
+    NodePool<engine::Sprite> pointShadowPool;    // the points' shadows
+    NodePool<MyLine> bandPiecePool;              // band pieces and their mirrors
+    NodePool<MyLine> dragLinePool;               // the drag previews
+    std::vector<engine::Node*> oldShadows;       // shadows of the last frame, to take down
+    std::vector<engine::Sprite*> shadowCasters;  // sprites that cast a line shadow this frame
+    std::vector<Point2f> bandArc;                // the vibrating arc's points
 };

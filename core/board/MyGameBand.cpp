@@ -232,7 +232,7 @@ void MyGame::drawBand() {
     };
     auto piece = [this](std::vector<MyLine*>& list, int z, const std::string& frame,
                         engine::Vec2 from, engine::Vec2 to, bool arc) {
-        MyLine* line = GameFunction::makeLine(gameBox, z, frame, from, to);
+        MyLine* line = GameFunction::makeLine(gameBox, z, frame, from, to, bandPiecePool);
         if (!line) return;
         if (arc) {
             line->setScaleX(static_cast<float>(static_cast<double>(line->getScaleX()) * 1.05));
@@ -249,11 +249,11 @@ void MyGame::drawBand() {
         }
         return;
     }
-    const std::vector<Point2f> arc = GameFunction::getPointList(
-        GameFunction::toPoint(s), GameFunction::toPoint(e), GameFunction::toPoint(m), arcSegments);
-    for (std::size_t i = 0; i + 1 < arc.size(); ++i) {
-        const engine::Vec2 from = GameFunction::toVec(arc[i]);
-        const engine::Vec2 to = GameFunction::toVec(arc[i + 1]);
+    GameFunction::getPointList(GameFunction::toPoint(s), GameFunction::toPoint(e),
+                               GameFunction::toPoint(m), arcSegments, bandArc);
+    for (std::size_t i = 0; i + 1 < bandArc.size(); ++i) {
+        const engine::Vec2 from = GameFunction::toVec(bandArc[i]);
+        const engine::Vec2 to = GameFunction::toVec(bandArc[i + 1]);
         piece(bandLines, 8, lineFrame, from, to, true);
         if (mode == 2) piece(bandLines2, 3, lineFrame2, mirror(from), mirror(to), true);
     }
@@ -269,8 +269,8 @@ void MyGame::updateDrag() {
         dragLine2->removeFromParent();
         dragLine1 = dragLine2 = nullptr;
     }
-    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV1());
-    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV2());
+    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV1(), dragLinePool);
+    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, line->getV2(), dragLinePool);
     if (mode == 2 && touchMarker2) {
         const engine::Vec2 mirrored{at.x, 2.0f * middleRowY() - at.y};
         touchMarker2->setPosition(mirrored);
@@ -279,8 +279,10 @@ void MyGame::updateDrag() {
             if (*l) (*l)->removeFromParent();
             *l = nullptr;
         }
-        dragLine1b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV1());
-        dragLine2b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV2());
+        dragLine1b =
+            GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV1(), dragLinePool);
+        dragLine2b =
+            GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored, mirror->getV2(), dragLinePool);
     }
 
     bool near = false;
