@@ -33,17 +33,14 @@ std::shared_ptr<T> pooledWithFrame(NodePool<T>& pool,
     return sprite;
 }
 
-MyLine* placeLine(engine::Node* parent, int z, std::shared_ptr<MyLine> line, engine::Vec2 p1,
-                  engine::Vec2 p2) {
-    const LineSpriteTransform placed =
-        GameFunction::lineTransform(GameFunction::toPoint(p1), GameFunction::toPoint(p2));
-    line->setPosition(GameFunction::toVec(placed.position));
-    line->setRotation(placed.rotation);
-    line->setScale(placed.scaleX, 1.0f);
-    return parent->addChild(std::move(line), z);
-}
-
 }  // namespace
+
+void GameFunction::placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2) {
+    const LineSpriteTransform placed = lineTransform(toPoint(p1), toPoint(p2));
+    line.setPosition(toVec(placed.position));
+    line.setRotation(placed.rotation);
+    line.setScale(placed.scaleX, 1.0f);
+}
 
 MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
                                engine::Vec2 p2) {
@@ -51,7 +48,8 @@ MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view fra
     if (!line) {
         return nullptr;
     }
-    return placeLine(parent, z, std::move(line), p1, p2);
+    placeLine(*line, p1, p2);
+    return parent->addChild(std::move(line), z);
 }
 
 MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
@@ -66,7 +64,8 @@ MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view fra
     if (!line) {
         return nullptr;
     }
-    return placeLine(parent, z, std::move(line), p1, p2);
+    placeLine(*line, p1, p2);
+    return parent->addChild(std::move(line), z);
 }
 
 int GameFunction::checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> lines) {
@@ -104,29 +103,46 @@ std::vector<LineNumber> GameFunction::checkPointsMakeLine(std::span<engine::Spri
     return GameRules::checkPointsMakeLine(positions, candidates, board);
 }
 
+void GameFunction::lookLikeLineShadow(engine::Sprite& shadow, const engine::Sprite& line) {
+    if (shadow.getSpriteFrame() != line.getSpriteFrame()) {
+        shadow.setSpriteFrame(line.getSpriteFrame());
+    }
+    shadow.setAnchorPoint(line.getAnchorPoint());
+    shadow.setPosition(line.getPositionX(), line.getPositionY() - 10.0f);
+    if (line.getTag() == kBandPieceTag) {
+        shadow.setScale(
+            static_cast<float>(static_cast<double>(line.getScaleX()) * 0.9580952380952381),
+            line.getScaleY());
+    } else {
+        shadow.setScale(line.getScaleX(), line.getScaleY());
+    }
+    shadow.setRotation(line.getRotation());
+    shadow.setOpacity(kShadowOpacity);
+    shadow.setColor(engine::Color3B::black());
+    shadow.setTag(kLineShadowTag);
+}
+
+void GameFunction::lookLikePointShadow(engine::Sprite& shadow, const engine::Sprite& point) {
+    if (shadow.getSpriteFrame() != point.getSpriteFrame()) {
+        shadow.setSpriteFrame(point.getSpriteFrame());
+    }
+    shadow.setPosition(point.getPositionX(), point.getPositionY() - 12.0f);
+    shadow.setScale(static_cast<float>(static_cast<double>(point.getScale()) * 1.02));
+    shadow.setOpacity(kShadowOpacity);
+    shadow.setColor(engine::Color3B::black());
+    shadow.setTag(kPointShadowTag);
+}
+
 void GameFunction::makeLineShadow(engine::Sprite* line, NodePool<engine::Sprite>& pool) {
     const std::shared_ptr<engine::SpriteFrame>& picture = line->getSpriteFrame();
     if (!picture) {
         return;
     }
-    auto shadow = pooledWithFrame(
-        pool, picture, [&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
+    auto shadow = pool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
     if (!shadow) {
         return;
     }
-    shadow->setAnchorPoint(line->getAnchorPoint());
-    shadow->setPosition(line->getPositionX(), line->getPositionY() - 10.0f);
-    if (line->getTag() == kBandPieceTag) {
-        shadow->setScale(
-            static_cast<float>(static_cast<double>(line->getScaleX()) * 0.9580952380952381),
-            line->getScaleY());
-    } else {
-        shadow->setScale(line->getScaleX(), line->getScaleY());
-    }
-    shadow->setRotation(line->getRotation());
-    shadow->setOpacity(kShadowOpacity);
-    shadow->setColor(engine::Color3B::black());
-    shadow->setTag(kLineShadowTag);
+    lookLikeLineShadow(*shadow, *line);
     line->getParent()->addChild(std::move(shadow), line->getLocalZOrder() - 1);
 }
 
@@ -135,16 +151,11 @@ void GameFunction::makePointShadow(engine::Sprite* point, NodePool<engine::Sprit
     if (!picture) {
         return;
     }
-    auto shadow = pooledWithFrame(
-        pool, picture, [&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
+    auto shadow = pool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
     if (!shadow) {
         return;
     }
-    shadow->setPosition(point->getPositionX(), point->getPositionY() - 12.0f);
-    shadow->setScale(static_cast<float>(static_cast<double>(point->getScale()) * 1.02));
-    shadow->setOpacity(kShadowOpacity);
-    shadow->setColor(engine::Color3B::black());
-    shadow->setTag(kPointShadowTag);
+    lookLikePointShadow(*shadow, *point);
     point->getParent()->addChild(std::move(shadow), point->getLocalZOrder() - 2);
 }
 

@@ -25,6 +25,8 @@ public:
     // MyLine::initLine. Null when the frame is missing.
     static MyLine* makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
                             engine::Vec2 p2);
+    // Turns, stretches and places a line sprite between P1 and P2 (what makeLine does).
+    static void placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2);
     // The same with a line of the pool (one that is made and dropped every frame).
     static MyLine* makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
                             engine::Vec2 p2, NodePool<MyLine>& pool);
@@ -48,6 +50,10 @@ public:
     // A black copy of the point 12 units below it, 2 % larger, opacity 50, tag 11, two z-orders
     // beneath, taken from the pool.
     static void makePointShadow(engine::Sprite* point, NodePool<engine::Sprite>& pool);
+    // What those two set on a shadow, for a shadow that stays where it is and follows its
+    // caster.
+    static void lookLikeLineShadow(engine::Sprite& shadow, const engine::Sprite& line);
+    static void lookLikePointShadow(engine::Sprite& shadow, const engine::Sprite& point);
     // Union of the bounding boxes of the node's children in its own space; (0, 0, 0, 0) for a
     // node without children.
     static engine::Rect mergeRect(const engine::Node* node);

@@ -204,6 +204,7 @@ private:
     void pullAccepted(const PullResult& result);
     void pullRejected();
     void chooseArt();
+    bool shadowsCanStay() const;
 
     // Art and HUD.
     int artIndex = 0;                             // art theme 0..4 of the first set
@@ -308,7 +309,9 @@ private:
     NodePool<engine::Sprite> pointShadowPool;    // the points' shadows
     NodePool<MyLine> bandPiecePool;              // band pieces and their mirrors
     NodePool<MyLine> dragLinePool;               // the drag previews
-    std::vector<engine::Node*> oldShadows;       // shadows of the last frame, to take down
+    std::vector<engine::Node*> oldShadows;       // line shadows of the last frame
+    std::vector<engine::Node*> oldPointShadows;  // point shadows of the last frame
+    bool shadowsStay = false;  // this frame's shadows follow their casters where they are
     std::vector<engine::Sprite*> shadowCasters;  // sprites that cast a line shadow this frame
     std::vector<Point2f> bandArc;                // the vibrating arc's points
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Node.h"
@@ -18,7 +20,7 @@ public:
     std::shared_ptr<T> take(Make&& make) {
         for (const std::shared_ptr<T>& node : nodes_) {
             if (node->getParent() == nullptr && node.use_count() == 1) {
-                resetLook(*node);
+                restoreNewLook(*node);
                 return node;
             }
         }
@@ -29,9 +31,8 @@ public:
 
     std::size_t size() const { return nodes_.size(); }
 
-private:
-    // What a user of a pooled node may have changed beyond what it sets every time.
-    static void resetLook(T& node) {
+    // Undoes what a user of a pooled node may have changed beyond what it sets every time.
+    static void restoreNewLook(T& node) {
         node.setTag(engine::kInvalidTag);
         node.setAnchorPoint({0.5f, 0.5f});
         node.setRotation(0.0f);
@@ -41,5 +42,26 @@ private:
         node.setVisible(true);
     }
 
+private:
     std::vector<std::shared_ptr<T>> nodes_;  // every node handed out, in a tree or free
 };
+
+// Whether the nodes, children of `parent` at z-order `z`, are the last arrivals at z, in the
+// list's order: then taking them down and putting them up again in that order would draw
+// exactly as leaving them where they are.
+template <class T>
+bool arrivedLastInOrder(const engine::Node& parent, std::span<T* const> nodes, int z) {
+    if (nodes.empty()) return true;
+    std::uint64_t previous = 0;
+    for (const T* node : nodes) {
+        if (node->getParent() != &parent || node->getLocalZOrder() != z) return false;
+        if (node->getOrderOfArrival() < previous) return false;
+        previous = node->getOrderOfArrival();
+    }
+    const std::uint64_t first = nodes.front()->getOrderOfArrival();
+    std::size_t laterOrSame = 0;
+    for (const auto& child : parent.getChildren()) {
+        if (child->getLocalZOrder() == z && child->getOrderOfArrival() >= first) ++laterOrSame;
+    }
+    return laterOrSame == nodes.size();
+}
