@@ -9,8 +9,6 @@
 //
 //   bench_scenes [asset root]
 #include <epoxy/gl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "bench/support/ChildRuns.h"
 #include "core/board/AutoPlayer.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
@@ -38,8 +37,6 @@
 #include "menus/GameLevelLayer.h"
 #include "state/GameData.h"
 #include "widgets/ScaleButton.h"
-
-extern char** environ;
 
 namespace {
 
@@ -162,57 +159,15 @@ int child(const fs::path& assets) {
     return 0;
 }
 
-// Runs this program as a child and reads what it printed.
-bool runChild(const char* self, const fs::path& assets, std::map<std::string, double>& out) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string root = assets.string();
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--child"),
-                    const_cast<char*>(root.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return false;
-    }
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end - at);
-        at = end == std::string::npos ? text.size() : end + 1;
-        const std::size_t space = line.find(' ');
-        if (space != std::string::npos)
-            out[line.substr(0, space)] = std::atof(line.c_str() + space + 1);
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--child") return child(argv[2]);
     const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TANGLOOM_BENCH_ASSETS);
     std::map<std::string, std::vector<double>> runs;
-    for (int run = 0; run < kRuns; ++run) {
-        std::map<std::string, double> one;
-        if (!runChild("/proc/self/exe", assets, one)) {
-            std::fprintf(stderr, "bench_scenes: run %d failed\n", run + 1);
-            return 1;
-        }
-        for (const auto& [name, ms] : one) runs[name].push_back(ms);
+    if (!benchsupport::runChildren(kRuns, {"--child", assets.string()}, runs)) {
+        std::fprintf(stderr, "bench_scenes: a run failed\n");
+        return 1;
     }
     const std::pair<const char*, const char*> rows[] = {
         {"launch_to_start", "launch -> start scene"},
@@ -223,9 +178,7 @@ int main(int argc, char** argv) {
     std::printf("longest frame's main-thread work, median of %d runs (budget %.0f ms):\n", kRuns,
                 kBudgetMs);
     for (const auto& [key, label] : rows) {
-        std::vector<double> v = runs[key];
-        std::sort(v.begin(), v.end());
-        const double median = v.empty() ? 0 : v[v.size() / 2];
+        const double median = benchsupport::median(runs[key]);
         std::printf("  %-36s %6.1f ms  %s  (runs:", label, median,
                     median <= kBudgetMs ? "within" : "OVER  ");
         for (double ms : runs[key]) std::printf(" %.1f", ms);
