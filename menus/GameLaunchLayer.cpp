@@ -85,7 +85,14 @@ bool GameLaunchLayer::init() {
     const engine::Size size = C::getSize();
     const float w = size.width, h = size.height;
 
-    if (auto background = engine::Sprite::create(A::kLaunchBackground)) {
+    // The splash background is opaque: sixteen bits without alpha, like the other
+    // backgrounds, halve what the first frame uploads.
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    const PixelFormat format = cache.getDefaultPixelFormat();
+    cache.setDefaultPixelFormat(PixelFormat::RGB565);
+    auto splash = engine::Sprite::create(A::kLaunchBackground);
+    cache.setDefaultPixelFormat(format);
+    if (auto background = std::move(splash)) {
         C::fitBackground(background.get());
         background->setPosition(w * 0.5f, h * 0.5f);
         addChild(std::move(background));
