@@ -33,6 +33,22 @@ std::shared_ptr<T> pooledWithFrame(NodePool<T>& pool,
     return sprite;
 }
 
+// A shadow of the pool beside its caster, `z`, looking as `look` makes it; none for a caster
+// without a picture.
+void addShadow(engine::Sprite& caster, NodePool<engine::Sprite>& pool, int z,
+               void (*look)(engine::Sprite&, const engine::Sprite&)) {
+    const std::shared_ptr<engine::SpriteFrame>& picture = caster.getSpriteFrame();
+    if (!picture) {
+        return;
+    }
+    auto shadow = pool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
+    if (!shadow) {
+        return;
+    }
+    look(*shadow, caster);
+    caster.getParent()->addChild(std::move(shadow), z);
+}
+
 }  // namespace
 
 void GameFunction::placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2) {
@@ -134,29 +150,11 @@ void GameFunction::lookLikePointShadow(engine::Sprite& shadow, const engine::Spr
 }
 
 void GameFunction::makeLineShadow(engine::Sprite* line, NodePool<engine::Sprite>& pool) {
-    const std::shared_ptr<engine::SpriteFrame>& picture = line->getSpriteFrame();
-    if (!picture) {
-        return;
-    }
-    auto shadow = pool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
-    if (!shadow) {
-        return;
-    }
-    lookLikeLineShadow(*shadow, *line);
-    line->getParent()->addChild(std::move(shadow), line->getLocalZOrder() - 1);
+    addShadow(*line, pool, line->getLocalZOrder() - 1, lookLikeLineShadow);
 }
 
 void GameFunction::makePointShadow(engine::Sprite* point, NodePool<engine::Sprite>& pool) {
-    const std::shared_ptr<engine::SpriteFrame>& picture = point->getSpriteFrame();
-    if (!picture) {
-        return;
-    }
-    auto shadow = pool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
-    if (!shadow) {
-        return;
-    }
-    lookLikePointShadow(*shadow, *point);
-    point->getParent()->addChild(std::move(shadow), point->getLocalZOrder() - 2);
+    addShadow(*point, pool, point->getLocalZOrder() - 2, lookLikePointShadow);
 }
 
 engine::Rect GameFunction::mergeRect(const engine::Node* node) {
