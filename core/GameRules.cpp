@@ -101,7 +101,7 @@ int GameRules::checkOnePointMakeLine(Point2f p, std::span<const LinePoint> lines
 }
 
 std::vector<Point2f> GameRules::checkLineRight(const LinePoint& l1, const LinePoint& l2,
-                                                  std::span<const LinePoint> lines, int skip) {
+                                               std::span<const LinePoint> lines, int skip) {
     std::vector<Point2f> problems;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool other = static_cast<int>(i) != skip;
@@ -127,8 +127,8 @@ std::vector<Point2f> GameRules::checkLineRight(const LinePoint& l1, const LinePo
 }
 
 std::vector<LineNumber> GameRules::checkPointsMakeLine(std::span<const Point2f> points,
-                                                          std::span<const int> candidates,
-                                                          const BoardLine& line) {
+                                                       std::span<const int> candidates,
+                                                       const BoardLine& line) {
     std::vector<int> inside;
     for (const int n : candidates) {
         if (ifOnLine(line.pos1, line.pos2, points[n], false)) {
@@ -170,20 +170,25 @@ bool GameRules::checkFinish(std::vector<LineNumber> x, std::vector<LineNumber> y
 }
 
 std::vector<Point2f> GameRules::getPointList(Point2f a, Point2f b, Point2f c, int n) {
+    std::vector<Point2f> out;
+    getPointList(a, b, c, n, out);
+    return out;
+}
+
+void GameRules::getPointList(Point2f a, Point2f b, Point2f c, int n, std::vector<Point2f>& out) {
     const float theta = angleToXAxis(b - a);
     const Point2f turnedB = rotateAbout(b, a, theta);
     const Point2f turnedC = rotateAbout(c, a, theta);
     const float dx = turnedB.x - a.x;
     const float h = turnedC.y - a.y;
     const float step = static_cast<float>(3.141592653589793 / n);
-    std::vector<Point2f> out;
+    out.clear();
     out.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) {
         const Point2f flat{a.x + dx * static_cast<float>(i) / static_cast<float>(n),
                            a.y + h * std::sin(step * static_cast<float>(i))};
         out.push_back(rotateAbout(flat, a, -theta));
     }
-    return out;
 }
 
 bool GameRules::checkPoint(Point2f a, Point2f b, Point2f p, float ratio) {

@@ -65,6 +65,8 @@ public:
     // A half-sine arc of n segments from A to B (n + 1 points, A first, B last) whose height
     // at the middle is C's perpendicular offset from AB.
     static std::vector<Point2f> getPointList(Point2f a, Point2f b, Point2f c, int n);
+    // The same into `out` (overwritten, its capacity kept): for a path that runs every frame.
+    static void getPointList(Point2f a, Point2f b, Point2f c, int n, std::vector<Point2f>& out);
 
     // Does P's projection onto AB lie at least ratio * |AB| from the nearer end?
     static bool checkPoint(Point2f a, Point2f b, Point2f p, float ratio);

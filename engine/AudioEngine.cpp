@@ -48,6 +48,9 @@ struct Playing {
 // Everything the audio thread may touch is atomic or behind its own small lock: the mixer's
 // callbacks run with the device locked, so they must never wait for a lock that a main-thread
 // call holds while it calls into the mixer.
+std::atomic<bool> quietDrops{false};     // drops are counted, not warned about
+std::atomic<int> droppedEffectCount{0};  // effects not played for want of a channel
+
 struct AudioState {
     std::atomic<int> slotIds[kChannels + 1];  // id playing in each slot, kInvalidId if none
     std::atomic<bool> slotPaused[kChannels + 1];
@@ -356,7 +359,10 @@ int AudioEngine::play(std::string_view file, bool loop, float volume) {
     } else {
         p.slot = freeChannel();
         if (p.slot < 0) {
-            logWarning("AudioEngine: every channel is busy; '" + *path + "' not played");
+            ++droppedEffectCount;
+            if (!quietDrops) {
+                logWarning("AudioEngine: every channel is busy; '" + *path + "' not played");
+            }
             return kInvalidId;
         }
     }
@@ -366,6 +372,14 @@ int AudioEngine::play(std::string_view file, bool loop, float volume) {
     }
     s.playing.emplace(id, std::move(p));
     return id;
+}
+
+void AudioEngine::setQuietDrops(bool quiet) {
+    quietDrops = quiet;
+}
+
+int AudioEngine::droppedEffects() {
+    return droppedEffectCount;
 }
 
 void AudioEngine::stop(int id) {

@@ -49,6 +49,12 @@ public:
     static void pauseAll();
     static void resumeAll();
 
+    // Where the clock runs faster than sound plays (a run on driven time), effects pile up
+    // beyond the mixer's channels and being dropped is expected: with quiet drops on, a drop
+    // is only counted, not warned about. droppedEffects() counts drops either way.
+    static void setQuietDrops(bool quiet);
+    static int droppedEffects();
+
     // Stops everything, frees every sound and closes the device.
     static void end();
 

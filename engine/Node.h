@@ -138,6 +138,8 @@ public:
     // Drawing order among siblings: lower first; equal z keep the order they arrived in.
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
+    // Rank among the siblings that share the z-order: later arrivals draw later.
+    std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     // Sorts the children into drawing order (done lazily by visit).
     void sortAllChildren();
 

@@ -1,6 +1,10 @@
 #include "engine/TextureCache.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <system_error>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -21,8 +25,8 @@ TextureCache::~TextureCache() {
         queue_.clear();
     }
     wake_.notify_all();
-    if (loader_.joinable()) {
-        loader_.join();
+    for (std::thread& loader : loaders_) {
+        loader.join();
     }
 }
 
@@ -65,12 +69,63 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
     ++pending_;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(request));
-        if (!loader_.joinable()) {
-            loader_ = std::thread([this] { loaderLoop(); });
+        request.sequence = nextSequence_++;
+        if (startLoaders()) {
+            queue_.push_back(std::move(request));
+            wake_.notify_one();
+            return;
+        }
+        // No loader thread: decoded now, completed in the next frame like the others.
+        const std::uint64_t sequence = request.sequence;
+        done_.emplace(sequence, decode(std::move(request)));
+        postInOrder();
+    }
+}
+
+bool TextureCache::startLoaders() {
+    if (!loaders_.empty()) return true;
+    if (noThreads_) return false;
+    // The image library sets up its decoders on first use, which is not safe to race: done
+    // here, once, before any loader runs.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // A few decoders: the launch's images are independent, and the main thread still needs
+    // its own core for the frames meanwhile.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+    for (unsigned i = 0; i < count; ++i) {
+        try {
+            loaders_.emplace_back([this] { loaderLoop(); });
+        } catch (const std::system_error&) {
+            break;
         }
     }
-    wake_.notify_one();
+    noThreads_ = loaders_.empty();
+    return !noThreads_;
+}
+
+TextureCache::Result TextureCache::decode(Request request) {
+    Result result;
+    if (!request.key.empty() && !request.alreadyCached) {
+        auto image = Image::loadFile(request.key, &result.error);
+        if (image) {
+            result.pixels = packForUpload(*image, request.format);
+            result.ok = true;
+        }
+    }
+    result.request = std::move(request);
+    return result;
+}
+
+void TextureCache::postInOrder() {
+    for (auto next = done_.find(nextToPost_); next != done_.end(); next = done_.find(nextToPost_)) {
+        // One posted task per request, posted in queue order: the main thread runs them in
+        // that order.
+        auto shared = std::make_shared<Result>(std::move(next->second));
+        done_.erase(next);
+        ++nextToPost_;
+        Director::getInstance().performInMainThread(
+            [this, shared] { deliver(std::move(*shared)); });
+    }
 }
 
 void TextureCache::loaderLoop() {
@@ -88,25 +143,15 @@ void TextureCache::loaderLoop() {
             }
             request = std::move(queue_.front());
             queue_.pop_front();
-            busy_ = true;
+            ++busy_;
         }
-        Result result;
-        if (!request.key.empty() && !request.alreadyCached) {
-            auto image = Image::loadFile(request.key, &result.error);
-            if (image) {
-                result.pixels = packForUpload(*image, request.format);
-                result.ok = true;
-            }
-        }
-        result.request = std::move(request);
-        // One posted task per request, posted in the order taken: the main thread runs
-        // them in queue order.
-        auto shared = std::make_shared<Result>(std::move(result));
-        Director::getInstance().performInMainThread(
-            [this, shared] { deliver(std::move(*shared)); });
+        const std::uint64_t sequence = request.sequence;
+        Result result = decode(std::move(request));
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            busy_ = false;
+            done_.emplace(sequence, std::move(result));
+            postInOrder();
+            --busy_;
         }
         idle_.notify_all();
     }
@@ -143,7 +188,7 @@ void TextureCache::deliver(Result result) {
 
 void TextureCache::waitForAsyncLoads() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0 && done_.empty(); });
 }
 
 std::shared_ptr<Texture2D> TextureCache::getTextureForKey(std::string_view path) const {

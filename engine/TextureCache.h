@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/render/PixelFormat.h"
 #include "engine/render/Texture2D.h"
@@ -17,9 +18,12 @@
 namespace engine {
 
 // The textures loaded from image files, by their resolved path. Images are decoded either at
-// once (addImage) or on one loader thread (addImageAsync) whose completions run on the main
-// thread, in the order the images were queued, through the director's main-thread queue.
-// Each texture is packed in the pixel format that was the default when it was requested.
+// once (addImage) or on loader threads (addImageAsync) whose completions run on the main
+// thread, in the order the images were queued, through the director's main-thread queue:
+// the loaders decode several images at once (they are independent), and a finished image
+// waits for those queued before it. Each texture is packed in the pixel format that was the
+// default when it was requested. Where no thread can be started, an asynchronous request is
+// decoded when it is made and completes in the next frame all the same.
 class TextureCache {
 public:
     // Receives the texture, or null when the image could not be loaded (one call per request,
@@ -56,6 +60,7 @@ public:
 
 private:
     struct Request {
+        std::uint64_t sequence = 0;  // place in the queue, from 0
         std::string key;             // resolved path; empty when the name was refused
         std::string name;            // the name as asked, for messages
         PixelFormat format;          // the default format when it was queued
@@ -71,7 +76,14 @@ private:
 
     TextureCache() = default;
     ~TextureCache();
+    // Starts the loader threads if none run yet; false when none can be started.
+    bool startLoaders();
     void loaderLoop();
+    // Decodes and packs what a request asks for (any thread).
+    static Result decode(Request request);
+    // Hands the finished results to the main thread, in queue order: every one whose
+    // predecessors have all been handed over. The caller holds mutex_.
+    void postInOrder();
     void deliver(Result result);
     std::string keyFor(std::string_view path, std::string* error) const;
 
@@ -79,13 +91,17 @@ private:
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;  // for requests from now on
     std::size_t pending_ = 0;  // queued, completion not yet run (main thread only)
 
-    std::mutex mutex_;              // guards queue_, busy_, stopping_
-    std::condition_variable wake_;  // the loader waits on it for work
-    std::condition_variable idle_;  // waitForAsyncLoads waits on it
-    std::deque<Request> queue_;     // requests the loader has not taken
-    bool busy_ = false;             // the loader is decoding one
-    bool stopping_ = false;         // the cache is being destroyed
-    std::thread loader_;            // started with the first asynchronous request
+    std::mutex mutex_;                      // guards everything below
+    std::condition_variable wake_;          // the loaders wait on it for work
+    std::condition_variable idle_;          // waitForAsyncLoads waits on it
+    std::deque<Request> queue_;             // requests no loader has taken
+    std::map<std::uint64_t, Result> done_;  // decoded, waiting for an earlier one
+    std::uint64_t nextSequence_ = 0;        // given to the next request
+    std::uint64_t nextToPost_ = 0;          // the request whose result goes out next
+    int busy_ = 0;                          // loaders decoding one
+    bool stopping_ = false;                 // the cache is being destroyed
+    bool noThreads_ = false;                // no loader could be started: decode in place
+    std::vector<std::thread> loaders_;      // started with the first asynchronous request
 };
 
 }  // namespace engine

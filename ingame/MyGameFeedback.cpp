@@ -1,5 +1,5 @@
 // What the board shows of its lines and points: rings, snap cue, switch sweep, finish shine,
-// restart pieces and the drop shadows rebuilt every frame.
+// restart pieces and the drop shadows put up anew every frame.
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "audio/MySound.h"
@@ -243,30 +243,107 @@ void MyGame::restartLineAction_2(MyLine* line, bool fromEnd2) {
 void MyGame::makeNowLineShadow() {
     const auto& children = gameBox->getChildren();
     // Removing while walking the child list would skip entries: collect first.
-    std::vector<engine::Node*> old;
-    std::vector<engine::Sprite*> casting;
+    oldShadows.clear();
+    oldPointShadows.clear();
+    shadowCasters.clear();
     for (const auto& child : children) {
         if (child->getTag() == kLineShadowTag) {
-            old.push_back(child.get());
+            oldShadows.push_back(child.get());
             continue;
         }
+        if (child->getTag() == kPointShadowTag) oldPointShadows.push_back(child.get());
         const int z = child->getLocalZOrder();
         if ((z == 8 || z == 11) && child->getOpacity() == 255) {
             if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()))
-                casting.push_back(sprite);
+                shadowCasters.push_back(sprite);
         }
     }
-    for (engine::Node* node : old) node->removeFromParent();
-    for (engine::Sprite* sprite : casting) GameFunction::makeLineShadow(sprite);
+    shadowsStay = shadowsCanStay();
+    if (shadowsStay) {
+        // The k-th shadow of a z-order follows the k-th caster one z-order up, as it would
+        // have been made in that order.
+        for (const int z : {7, 10}) {
+            std::size_t caster = 0;
+            for (engine::Node* node : oldShadows) {
+                if (node->getLocalZOrder() != z) continue;
+                while (shadowCasters[caster]->getLocalZOrder() != z + 1) ++caster;
+                auto& shadow = static_cast<engine::Sprite&>(*node);
+                NodePool<engine::Sprite>::restoreNewLook(shadow);
+                GameFunction::lookLikeLineShadow(shadow, *shadowCasters[caster++]);
+            }
+        }
+        return;
+    }
+    for (engine::Node* node : oldShadows) node->removeFromParent();
+    for (engine::Sprite* sprite : shadowCasters)
+        GameFunction::makeLineShadow(sprite, lineShadowPool);
+}
+
+bool MyGame::shadowsCanStay() const {
+    // Taken down and put up again, the shadows arrive last among their z-orders, line shadows
+    // (in their casters' order) before point shadows. Left where they are, they draw the same
+    // only when they are last already in that order and as many as their casters.
+    std::size_t lineShadowsAt[2] = {0, 0};  // line shadows at z 7 and z 10
+    std::size_t castersAt[2] = {0, 0};      // casters at z 8 and z 11
+    std::uint64_t firstArrival[2] = {UINT64_MAX, UINT64_MAX};
+    std::uint64_t lastArrival[2] = {0, 0};
+    for (engine::Node* node : oldShadows) {
+        const int z = node->getLocalZOrder();
+        if ((z != 7 && z != 10) || !dynamic_cast<engine::Sprite*>(node)) return false;
+        const int at = z == 7 ? 0 : 1;
+        const std::uint64_t arrival = node->getOrderOfArrival();
+        if (lineShadowsAt[at] > 0 && arrival < lastArrival[at]) return false;
+        firstArrival[at] = std::min(firstArrival[at], arrival);
+        lastArrival[at] = arrival;
+        ++lineShadowsAt[at];
+    }
+    for (const engine::Sprite* caster : shadowCasters)
+        ++castersAt[caster->getLocalZOrder() == 8 ? 0 : 1];
+    if (lineShadowsAt[0] != castersAt[0] || lineShadowsAt[1] != castersAt[1]) return false;
+
+    std::size_t lightPoints = 0;
+    for (const engine::Sprite* point : pointSprites) {
+        if (point->getLocalZOrder() != 9) continue;
+        if (point->getParent() != gameBox) return false;
+        ++lightPoints;
+    }
+    if (oldPointShadows.size() != lightPoints) return false;
+    std::uint64_t previous = lineShadowsAt[0] > 0 ? lastArrival[0] : 0;
+    for (engine::Node* node : oldPointShadows) {
+        if (node->getLocalZOrder() != 7 || !dynamic_cast<engine::Sprite*>(node)) return false;
+        const std::uint64_t arrival = node->getOrderOfArrival();
+        if (arrival < previous) return false;
+        firstArrival[0] = std::min(firstArrival[0], arrival);
+        previous = arrival;
+    }
+    for (const auto& child : gameBox->getChildren()) {
+        const int tag = child->getTag();
+        if (tag == kLineShadowTag || tag == kPointShadowTag) continue;
+        const int z = child->getLocalZOrder();
+        if (z != 7 && z != 10) continue;
+        if (child->getOrderOfArrival() > firstArrival[z == 7 ? 0 : 1]) return false;
+    }
+    return true;
 }
 
 void MyGame::makeNowPointShadow() {
-    std::vector<engine::Node*> old;
-    for (const auto& child : gameBox->getChildren()) {
-        if (child->getTag() == kPointShadowTag) old.push_back(child.get());
+    if (shadowsStay) {
+        shadowsStay = false;
+        std::size_t next = 0;
+        for (engine::Sprite* point : pointSprites) {
+            if (point->getLocalZOrder() != 9) continue;
+            auto& shadow = static_cast<engine::Sprite&>(*oldPointShadows[next++]);
+            NodePool<engine::Sprite>::restoreNewLook(shadow);
+            GameFunction::lookLikePointShadow(shadow, *point);
+        }
+        return;
     }
-    for (engine::Node* node : old) node->removeFromParent();
+    oldShadows.clear();
+    for (const auto& child : gameBox->getChildren()) {
+        if (child->getTag() == kPointShadowTag) oldShadows.push_back(child.get());
+    }
+    for (engine::Node* node : oldShadows) node->removeFromParent();
     for (engine::Sprite* point : pointSprites) {
-        if (point->getLocalZOrder() == 9) GameFunction::makePointShadow(point);
+        if (point->getLocalZOrder() == 9) GameFunction::makePointShadow(point, pointShadowPool);
     }
 }

@@ -3,7 +3,9 @@
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "audio/MySound.h"
+#include "core/BoardGrid.h"
 #include "core/LevelData.h"
+#include "core/PullRulesCache.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -83,7 +85,14 @@ bool GameLaunchLayer::init() {
     const engine::Size size = C::getSize();
     const float w = size.width, h = size.height;
 
-    if (auto background = engine::Sprite::create(A::kLaunchBackground)) {
+    // The splash background is opaque: sixteen bits without alpha, like the other
+    // backgrounds, halve what the first frame uploads.
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    const PixelFormat format = cache.getDefaultPixelFormat();
+    cache.setDefaultPixelFormat(PixelFormat::RGB565);
+    auto splash = engine::Sprite::create(A::kLaunchBackground);
+    cache.setDefaultPixelFormat(format);
+    if (auto background = std::move(splash)) {
         C::fitBackground(background.get());
         background->setPosition(w * 0.5f, h * 0.5f);
         addChild(std::move(background));
@@ -130,6 +139,14 @@ void GameLaunchLayer::preloadImages() {
 
 void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {
     ++loadedCount;
+    if (texture != nullptr && loadedCount <= static_cast<int>(queuedImages().size()) &&
+        queuedImages()[loadedCount - 1].file == A::kCard) {
+        // The board's points sit on the card's grid: its rule tables can be built now, on a
+        // worker, instead of in the first board's first frame.
+        PullRulesCache::prepare(BoardGrid::forCard(static_cast<float>(texture->width()),
+                                                   static_cast<float>(texture->height()))
+                                    .positions());
+    }
     const int sheet = loadedCount - kSheetArrival;
     if (sheet >= 0 && sheet < static_cast<int>(A::kSheets.size())) {
         if (texture == nullptr || !engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(

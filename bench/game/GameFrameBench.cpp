@@ -3,7 +3,10 @@
 // logic step and for the draw submission, draw calls and quads, heap allocations per frame, and
 // the memory held after 1,000 and after 10,000 frames.
 //
-//   bench_game [asset root]   (default: the build's asset tree)
+//   bench_game [asset root] [--shots DIR]   (default: the build's asset tree)
+//
+// With --shots it also writes the frame in the middle of the drag and a steady vibrating frame
+// as PNG files, for comparing the pictures of two builds pixel for pixel.
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -55,55 +58,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// 20 lines in the upper two rows and the middle row's left half: none crosses another.
-const char* kBusyLevel = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-<key>normal_mode</key><dict><key>level_01</key><dict>
-<key>init_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>goal_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-</dict></dict>
-<key>copy_mode</key><dict><key>level_01</key><dict>
-<key>init_line</key><array>%LINES%</array>
-<key>goal_line</key><array><array><integer>0</integer><integer>24</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-</dict><key>level_02</key><dict>
-<key>init_line</key><array>%LINES%</array>
-<key>goal_line</key><array><array><integer>0</integer><integer>24</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-</dict></dict>
-<key>double_mode</key><dict><key>level_01</key><dict>
-<key>init_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>goal_line</key><array><array><integer>0</integer><integer>1</integer></array></array>
-<key>tips</key><array><array><integer>0</integer><integer>1</integer><integer>2</integer></array></array>
-<key>init_line_2</key><array><array><integer>20</integer><integer>21</integer></array></array>
-<key>tips_2</key><array><array><integer>20</integer><integer>21</integer><integer>22</integer></array></array>
-</dict></dict>
-</dict></plist>
-)";
-
-std::string busyLevelFile(const fs::path& folder) {
-    // Neighbours along rows 0..2 and columns of rows 0..2, then two diagonals of row 0-1.
-    std::vector<std::pair<int, int>> lines;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) lines.push_back({5 * r + c, 5 * r + c + 1});
-    for (int c = 0; c < 5 && lines.size() < 20; ++c) lines.push_back({c, c + 5});
-    for (int c = 0; c < 5 && lines.size() < 20; ++c) lines.push_back({c + 5, c + 10});
-    std::string xml;
-    for (auto [a, b] : lines) {
-        xml += "<array><integer>" + std::to_string(a) + "</integer><integer>" + std::to_string(b) +
-               "</integer></array>";
-    }
-    std::string text = kBusyLevel;
-    for (std::size_t at = text.find("%LINES%"); at != std::string::npos;
-         at = text.find("%LINES%")) {
-        text.replace(at, 7, xml);
-    }
-    const fs::path file = folder / "busy_level.plist";
-    std::ofstream(file) << text;
-    return file.string();
-}
-
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -114,7 +68,16 @@ long residentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TANGLOOM_BENCH_ASSETS);
+    fs::path assets = TANGLOOM_BENCH_ASSETS;
+    fs::path shots;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--shots" && i + 1 < argc) {
+            shots = argv[++i];
+        } else {
+            assets = arg;
+        }
+    }
     const fs::path folder = fs::temp_directory_path() / "tangloom_bench_game";
     fs::create_directories(folder);
     engine::FileUtils::setWritablePath(folder);
@@ -129,7 +92,7 @@ int main(int argc, char** argv) {
     if (view && !std::getenv("TANGLOOM_BENCH_NO_DRAW")) renderer = engine::Renderer::create(*view);
     director.setFrameSize(540, 960);
 
-    const std::string error = prepareGameServices(assets, false, busyLevelFile(folder), {1, 2, 1});
+    const std::string error = prepareGameServices(assets, false, TANGLOOM_BUSY_BOARD, {1, 2, 1});
     if (!error.empty()) {
         std::fprintf(stderr, "bench_game: %s\n", error.c_str());
         return 1;
@@ -149,11 +112,22 @@ int main(int argc, char** argv) {
     const engine::Vec2 from =
         game->getGameBox()->convertToWorldSpace((line->getV1() + line->getV2()) * 0.5f);
     const engine::Vec2 away = from + engine::Vec2{40.0f, -260.0f};
+    auto shoot = [&](const char* name) {
+        if (shots.empty() || !renderer) return;
+        fs::create_directories(shots);
+        renderer->beginFrame();
+        scene->visit(*renderer, engine::AffineTransform::identity(), false);
+        if (!renderer->saveScreenshot((shots / name).string()))
+            std::fprintf(stderr, "bench_game: %s could not be written\n", name);
+        renderer->endFrame();
+    };
     touches.touchBegan(1, from);
     touches.touchMoved(1, away);
     for (int i = 0; i < 10; ++i) director.mainLoopStep();
+    shoot("drag.png");
     touches.touchEnded(1, away);
     for (int i = 0; i < 120; ++i) director.mainLoopStep();
+    shoot("vibrating.png");
     std::printf("board: %zu lines, %zu mirrors, band pieces %zu, vibrating %d\n",
                 game->getLineSprites().size(), game->getLineSprites2().size(),
                 game->getBandLines().size(), game->getIsBackToMiddle() ? 1 : 0);

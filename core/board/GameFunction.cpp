@@ -2,6 +2,7 @@
 
 #include "core/board/MyLine.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace {
 
@@ -20,7 +21,42 @@ std::vector<LinePoint> segmentsOf(std::span<MyLine* const> lines) {
     return segments;
 }
 
+// A pooled sprite showing `frame`: a free one of the pool, or a new one.
+template <class T, class Make>
+std::shared_ptr<T> pooledWithFrame(NodePool<T>& pool,
+                                   const std::shared_ptr<engine::SpriteFrame>& frame, Make&& make) {
+    std::shared_ptr<T> sprite = pool.take(std::forward<Make>(make));
+    // Setting the frame a sprite already shows would only make it rebuild its quad.
+    if (sprite && sprite->getSpriteFrame() != frame) {
+        sprite->setSpriteFrame(frame);
+    }
+    return sprite;
+}
+
+// A shadow of the pool beside its caster, `z`, looking as `look` makes it; none for a caster
+// without a picture.
+void addShadow(engine::Sprite& caster, NodePool<engine::Sprite>& pool, int z,
+               void (*look)(engine::Sprite&, const engine::Sprite&)) {
+    const std::shared_ptr<engine::SpriteFrame>& picture = caster.getSpriteFrame();
+    if (!picture) {
+        return;
+    }
+    auto shadow = pool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
+    if (!shadow) {
+        return;
+    }
+    look(*shadow, caster);
+    caster.getParent()->addChild(std::move(shadow), z);
+}
+
 }  // namespace
+
+void GameFunction::placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2) {
+    const LineSpriteTransform placed = lineTransform(toPoint(p1), toPoint(p2));
+    line.setPosition(toVec(placed.position));
+    line.setRotation(placed.rotation);
+    line.setScale(placed.scaleX, 1.0f);
+}
 
 MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
                                engine::Vec2 p2) {
@@ -28,10 +64,23 @@ MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view fra
     if (!line) {
         return nullptr;
     }
-    const LineSpriteTransform placed = lineTransform(toPoint(p1), toPoint(p2));
-    line->setPosition(toVec(placed.position));
-    line->setRotation(placed.rotation);
-    line->setScale(placed.scaleX, 1.0f);
+    placeLine(*line, p1, p2);
+    return parent->addChild(std::move(line), z);
+}
+
+MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
+                               engine::Vec2 p2, NodePool<MyLine>& pool) {
+    const std::shared_ptr<engine::SpriteFrame> picture =
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
+    if (!picture) {
+        return nullptr;
+    }
+    auto line = pooledWithFrame(pool, picture,
+                                [&picture] { return MyLine::createWithSpriteFrame(picture); });
+    if (!line) {
+        return nullptr;
+    }
+    placeLine(*line, p1, p2);
     return parent->addChild(std::move(line), z);
 }
 
@@ -70,38 +119,42 @@ std::vector<LineNumber> GameFunction::checkPointsMakeLine(std::span<engine::Spri
     return GameRules::checkPointsMakeLine(positions, candidates, board);
 }
 
-void GameFunction::makeLineShadow(engine::Sprite* line) {
-    auto shadow = engine::Sprite::createWithSpriteFrame(line->getSpriteFrame());
-    if (!shadow) {
-        return;
+void GameFunction::lookLikeLineShadow(engine::Sprite& shadow, const engine::Sprite& line) {
+    if (shadow.getSpriteFrame() != line.getSpriteFrame()) {
+        shadow.setSpriteFrame(line.getSpriteFrame());
     }
-    shadow->setAnchorPoint(line->getAnchorPoint());
-    shadow->setPosition(line->getPositionX(), line->getPositionY() - 10.0f);
-    if (line->getTag() == kBandPieceTag) {
-        shadow->setScale(
-            static_cast<float>(static_cast<double>(line->getScaleX()) * 0.9580952380952381),
-            line->getScaleY());
+    shadow.setAnchorPoint(line.getAnchorPoint());
+    shadow.setPosition(line.getPositionX(), line.getPositionY() - 10.0f);
+    if (line.getTag() == kBandPieceTag) {
+        shadow.setScale(
+            static_cast<float>(static_cast<double>(line.getScaleX()) * 0.9580952380952381),
+            line.getScaleY());
     } else {
-        shadow->setScale(line->getScaleX(), line->getScaleY());
+        shadow.setScale(line.getScaleX(), line.getScaleY());
     }
-    shadow->setRotation(line->getRotation());
-    shadow->setOpacity(kShadowOpacity);
-    shadow->setColor(engine::Color3B::black());
-    shadow->setTag(kLineShadowTag);
-    line->getParent()->addChild(std::move(shadow), line->getLocalZOrder() - 1);
+    shadow.setRotation(line.getRotation());
+    shadow.setOpacity(kShadowOpacity);
+    shadow.setColor(engine::Color3B::black());
+    shadow.setTag(kLineShadowTag);
 }
 
-void GameFunction::makePointShadow(engine::Sprite* point) {
-    auto shadow = engine::Sprite::createWithSpriteFrame(point->getSpriteFrame());
-    if (!shadow) {
-        return;
+void GameFunction::lookLikePointShadow(engine::Sprite& shadow, const engine::Sprite& point) {
+    if (shadow.getSpriteFrame() != point.getSpriteFrame()) {
+        shadow.setSpriteFrame(point.getSpriteFrame());
     }
-    shadow->setPosition(point->getPositionX(), point->getPositionY() - 12.0f);
-    shadow->setScale(static_cast<float>(static_cast<double>(point->getScale()) * 1.02));
-    shadow->setOpacity(kShadowOpacity);
-    shadow->setColor(engine::Color3B::black());
-    shadow->setTag(kPointShadowTag);
-    point->getParent()->addChild(std::move(shadow), point->getLocalZOrder() - 2);
+    shadow.setPosition(point.getPositionX(), point.getPositionY() - 12.0f);
+    shadow.setScale(static_cast<float>(static_cast<double>(point.getScale()) * 1.02));
+    shadow.setOpacity(kShadowOpacity);
+    shadow.setColor(engine::Color3B::black());
+    shadow.setTag(kPointShadowTag);
+}
+
+void GameFunction::makeLineShadow(engine::Sprite* line, NodePool<engine::Sprite>& pool) {
+    addShadow(*line, pool, line->getLocalZOrder() - 1, lookLikeLineShadow);
+}
+
+void GameFunction::makePointShadow(engine::Sprite* point, NodePool<engine::Sprite>& pool) {
+    addShadow(*point, pool, point->getLocalZOrder() - 2, lookLikePointShadow);
 }
 
 engine::Rect GameFunction::mergeRect(const engine::Node* node) {

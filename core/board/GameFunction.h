@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameRules.h"
+#include "core/board/NodePool.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ public:
     // MyLine::initLine. Null when the frame is missing.
     static MyLine* makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
                             engine::Vec2 p2);
+    // Turns, stretches and places a line sprite between P1 and P2 (what makeLine does).
+    static void placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2);
+    // The same with a line of the pool (one that is made and dropped every frame).
+    static MyLine* makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
+                            engine::Vec2 p2, NodePool<MyLine>& pool);
 
     // Which line of the list does touch T grab? -1 when none.
     static int checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> lines);
@@ -38,11 +44,16 @@ public:
                                                        std::span<const int> candidates,
                                                        const MyLine& line);
 
-    // A black copy of the line 10 units below it at opacity 50, tag 10, one z-order beneath.
-    static void makeLineShadow(engine::Sprite* line);
+    // A black copy of the line 10 units below it at opacity 50, tag 10, one z-order beneath,
+    // taken from the pool.
+    static void makeLineShadow(engine::Sprite* line, NodePool<engine::Sprite>& pool);
     // A black copy of the point 12 units below it, 2 % larger, opacity 50, tag 11, two z-orders
-    // beneath.
-    static void makePointShadow(engine::Sprite* point);
+    // beneath, taken from the pool.
+    static void makePointShadow(engine::Sprite* point, NodePool<engine::Sprite>& pool);
+    // What those two set on a shadow, for a shadow that stays where it is and follows its
+    // caster.
+    static void lookLikeLineShadow(engine::Sprite& shadow, const engine::Sprite& line);
+    static void lookLikePointShadow(engine::Sprite& shadow, const engine::Sprite& point);
     // Union of the bounding boxes of the node's children in its own space; (0, 0, 0, 0) for a
     // node without children.
     static engine::Rect mergeRect(const engine::Node* node);

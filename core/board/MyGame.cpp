@@ -10,6 +10,7 @@
 #include "audio/MySound.h"
 #include "core/BoardPoints.h"
 #include "core/LevelData.h"
+#include "core/PullRulesCache.h"
 #include "core/board/GameFunction.h"
 #include "core/board/MyControl.h"
 #include "core/board/MyLine.h"
@@ -78,7 +79,7 @@ bool MyGame::init() {
     for (int i = 0; i < kPointCount; ++i) {
         positions[i] = GameFunction::toPoint(points[i]->getPosition());
     }
-    rules = std::make_unique<PullRules>(positions);
+    rules = PullRulesCache::get(positions);
 
     world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
     MySound::playBgm(engine::Random::shared().nextDouble() < 0.5 ? 1 : 2);

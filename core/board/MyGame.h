@@ -9,6 +9,7 @@
 #include "core/BoardRecords.h"
 #include "core/PullRules.h"
 #include "core/SolutionCheck.h"
+#include "core/board/NodePool.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
@@ -211,6 +212,7 @@ private:
     void pullAccepted(const PullResult& result);
     void pullRejected();
     void chooseArt();
+    bool shadowsCanStay() const;
 
     // Art and HUD.
     int artIndex = 0;                             // art theme 0..4 of the first set
@@ -275,7 +277,7 @@ private:
     bool isLocked = false;                      // solved: touches refused
     bool isFirstFinish = false;                 // the last finish advanced the progress
     bool isRestart = false;                     // the coming rebuild is a restart
-    std::unique_ptr<PullRules> rules;           // the one-move function on this board's grid
+    std::shared_ptr<const PullRules> rules;     // the one-move function on this board's grid
     std::unique_ptr<SolutionCheck> solution;    // the goal check of the level
 
     // Hints, tutorial and timers.
@@ -309,4 +311,15 @@ private:
     engine::Sprite* hand = nullptr;             // tutorial hand
 
     BoardTouchStats touchStats;  // what the touches did
+
+    // What every frame makes and drops, kept so that a steady frame allocates nothing.
+    NodePool<engine::Sprite> lineShadowPool;     // the lines' shadows
+    NodePool<engine::Sprite> pointShadowPool;    // the points' shadows
+    NodePool<MyLine> bandPiecePool;              // band pieces and their mirrors
+    NodePool<MyLine> dragLinePool;               // the drag previews
+    std::vector<engine::Node*> oldShadows;       // line shadows of the last frame
+    std::vector<engine::Node*> oldPointShadows;  // point shadows of the last frame
+    bool shadowsStay = false;  // this frame's shadows follow their casters where they are
+    std::vector<engine::Sprite*> shadowCasters;  // sprites that cast a line shadow this frame
+    std::vector<Point2f> bandArc;                // the vibrating arc's points
 };

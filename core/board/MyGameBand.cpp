@@ -13,6 +13,7 @@
 #include "core/board/MyLine.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ScaleActions.h"
 #include "ingame/GamingLayer.h"
@@ -237,38 +238,74 @@ void MyGame::drawBand() {
     const engine::Vec2 m = toUnits(bandBodies[middle]->GetPosition());
     const engine::Vec2 s = toUnits(bandBodies.front()->GetPosition());
     const engine::Vec2 e = toUnits(bandBodies.back()->GetPosition());
-    removeSprites(bandLines);
-    removeSprites(bandLines2);
     const float y0 = middleRowY();
     auto mirror = [y0](engine::Vec2 p) {
         return GameFunction::toVec(GameFunction::getSymmetryPoint(GameFunction::toPoint(p), y0));
     };
-    auto piece = [this](std::vector<MyLine*>& list, int z, const std::string& frame,
-                        engine::Vec2 from, engine::Vec2 to, bool arc) {
-        MyLine* line = GameFunction::makeLine(gameBox, z, frame, from, to);
-        if (!line) return;
-        if (arc) {
-            line->setScaleX(static_cast<float>(static_cast<double>(line->getScaleX()) * 1.05));
-            line->setTag(kBandPieceTag);
-        }
-        list.push_back(line);
+    // Until the band is back at its middle it is two straight pieces from the middle to its
+    // ends; then an arc of arcSegments pieces. The mirrors copy the same pieces below.
+    const bool arc = isBackToMiddle;
+    if (arc) {
+        GameFunction::getPointList(GameFunction::toPoint(s), GameFunction::toPoint(e),
+                                   GameFunction::toPoint(m), arcSegments, bandArc);
+    }
+    const std::size_t pieces = arc ? (bandArc.empty() ? 0 : bandArc.size() - 1) : 2;
+    auto from = [&](std::size_t i) { return arc ? GameFunction::toVec(bandArc[i]) : m; };
+    auto to = [&](std::size_t i) {
+        return arc ? GameFunction::toVec(bandArc[i + 1]) : (i == 0 ? s : e);
     };
-    if (!isBackToMiddle) {
-        piece(bandLines, 8, lineFrame, m, s, false);
-        piece(bandLines, 8, lineFrame, m, e, false);
-        if (mode == 2) {
-            piece(bandLines2, 3, lineFrame2, mirror(m), mirror(s), false);
-            piece(bandLines2, 3, lineFrame2, mirror(m), mirror(e), false);
+    auto dress = [arc](MyLine& line) {
+        if (!arc) return;
+        line.setScaleX(static_cast<float>(static_cast<double>(line.getScaleX()) * 1.05));
+        line.setTag(kBandPieceTag);
+    };
+
+    // Pieces that are the last arrivals of their z-orders already draw exactly as new ones
+    // would: they follow the band where they are.
+    const std::size_t mirrors = mode == 2 ? pieces : 0;
+    if (bandLines.size() == pieces && bandLines2.size() == mirrors &&
+        arrivedLastInOrder<MyLine>(*gameBox, bandLines, 8) &&
+        arrivedLastInOrder<MyLine>(*gameBox, bandLines2, 3)) {
+        const auto picture =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(lineFrame);
+        const auto mirrored =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(lineFrame2);
+        for (std::size_t i = 0; i < pieces; ++i) {
+            for (MyLine* line : {bandLines[i], i < mirrors ? bandLines2[i] : nullptr}) {
+                if (!line) continue;
+                const bool isMirror = line != bandLines[i];
+                NodePool<MyLine>::restoreNewLook(*line);
+                const auto& frame = isMirror ? mirrored : picture;
+                if (frame && line->getSpriteFrame() != frame) line->setSpriteFrame(frame);
+                if (isMirror) {
+                    GameFunction::placeLine(*line, mirror(from(i)), mirror(to(i)));
+                } else {
+                    GameFunction::placeLine(*line, from(i), to(i));
+                }
+                dress(*line);
+            }
         }
         return;
     }
-    const std::vector<Point2f> arc = GameFunction::getPointList(
-        GameFunction::toPoint(s), GameFunction::toPoint(e), GameFunction::toPoint(m), arcSegments);
-    for (std::size_t i = 0; i + 1 < arc.size(); ++i) {
-        const engine::Vec2 from = GameFunction::toVec(arc[i]);
-        const engine::Vec2 to = GameFunction::toVec(arc[i + 1]);
-        piece(bandLines, 8, lineFrame, from, to, true);
-        if (mode == 2) piece(bandLines2, 3, lineFrame2, mirror(from), mirror(to), true);
+
+    removeSprites(bandLines);
+    removeSprites(bandLines2);
+    auto piece = [&](std::vector<MyLine*>& list, int z, const std::string& frame, engine::Vec2 a,
+                     engine::Vec2 b) {
+        MyLine* line = GameFunction::makeLine(gameBox, z, frame, a, b, bandPiecePool);
+        if (!line) return;
+        dress(*line);
+        list.push_back(line);
+    };
+    if (!arc) {
+        for (std::size_t i = 0; i < pieces; ++i) piece(bandLines, 8, lineFrame, from(i), to(i));
+        for (std::size_t i = 0; i < mirrors; ++i)
+            piece(bandLines2, 3, lineFrame2, mirror(from(i)), mirror(to(i)));
+        return;
+    }
+    for (std::size_t i = 0; i < pieces; ++i) {
+        piece(bandLines, 8, lineFrame, from(i), to(i));
+        if (mode == 2) piece(bandLines2, 3, lineFrame2, mirror(from(i)), mirror(to(i)));
     }
 }
 
@@ -296,8 +333,10 @@ void MyGame::updateDrag() {
         dragLine2->removeFromParent();
         dragLine1 = dragLine2 = nullptr;
     }
-    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 1, true));
-    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 2, true));
+    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 1, true),
+                                       dragLinePool);
+    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 2, true),
+                                       dragLinePool);
     if (mode == 2 && touchMarker2) {
         const engine::Vec2 mirrored{at.x, 2.0f * middleRowY() - at.y};
         touchMarker2->setPosition(mirrored);
@@ -307,9 +346,9 @@ void MyGame::updateDrag() {
             *l = nullptr;
         }
         dragLine1b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored,
-                                            besideBead(mirrored, *mirror, 1, false));
+                                            besideBead(mirrored, *mirror, 1, false), dragLinePool);
         dragLine2b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored,
-                                            besideBead(mirrored, *mirror, 2, false));
+                                            besideBead(mirrored, *mirror, 2, false), dragLinePool);
     }
 
     bool near = false;

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 // 16-bit indices address 65,536 vertices: 16,384 quads per draw call at most.
-constexpr int kMaxQuadsPerBatch = 16384;
+constexpr std::size_t kMaxQuadsPerBatch = 16384;
 
 constexpr const char* kVertexSource = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -127,10 +127,10 @@ bool Renderer::init() {
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    std::vector<GLushort> indices(static_cast<std::size_t>(kMaxQuadsPerBatch) * 6);
-    for (int q = 0; q < kMaxQuadsPerBatch; ++q) {
+    std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
+    for (std::size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
         const auto base = static_cast<GLushort>(q * 4);
-        GLushort* out = &indices[static_cast<std::size_t>(q) * 6];
+        GLushort* out = &indices[q * 6];
         out[0] = base;
         out[1] = static_cast<GLushort>(base + 1);
         out[2] = static_cast<GLushort>(base + 2);
@@ -151,7 +151,6 @@ bool Renderer::init() {
     white.bytes = {255, 255, 255, 255};
     white_ = Texture2D::create(std::move(white));
 
-    vertices_.reserve(4096);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -216,8 +215,7 @@ void Renderer::applyTarget(const TargetLevel& level) {
 }
 
 void Renderer::beginFrame(float red, float green, float blue, float alpha) {
-    vertices_.clear();
-    batchKey_.reset();
+    queue_.clear();
     stencilPass_ = false;
     stats_ = {};
     const PixelSize pixels = view_.drawableSize();
@@ -270,37 +268,32 @@ void Renderer::useBatchState(const BatchKey& key) {
 }
 
 void Renderer::flush() {
-    if (vertices_.empty() || !batchKey_) {
-        vertices_.clear();
-        return;
-    }
-    useBatchState(*batchKey_);
+    queue_.drain([this](const BatchKey& key, std::span<const Vertex> vertices) {
+        drawBatch(key, vertices);
+    });
+}
+
+void Renderer::drawBatch(const BatchKey& key, std::span<const Vertex> vertices) {
+    useBatchState(key);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // Orphan-and-fill: the driver may still be reading the previous batch's storage.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    const auto quads = static_cast<int>(vertices_.size() / 4);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    const auto quads = static_cast<int>(vertices.size() / 4);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    vertices_.clear();
 }
 
 void Renderer::appendQuads(const BatchKey& key, std::span<const Quad> quads) {
-    if (!batchKey_ || !(*batchKey_ == key)) {
-        flush();
-        batchKey_ = key;
-    }
     std::size_t done = 0;
     while (done < quads.size()) {
-        const std::size_t room = static_cast<std::size_t>(kMaxQuadsPerBatch) - vertices_.size() / 4;
+        // One draw call addresses kMaxQuadsPerBatch quads at most, merged groups included.
+        if (queue_.isFullFor(key) || queue_.quadCount() >= kMaxQuadsPerBatch) flush();
+        const std::size_t room = kMaxQuadsPerBatch - queue_.quadCount();
         const std::size_t take = std::min(room, quads.size() - done);
-        const auto* first = reinterpret_cast<const Vertex*>(quads.data() + done);
-        vertices_.insert(vertices_.end(), first, first + take * 4);
+        queue_.add(key, quads.subspan(done, take));
         done += take;
-        if (vertices_.size() / 4 >= static_cast<std::size_t>(kMaxQuadsPerBatch)) {
-            flush();
-        }
     }
     stats_.quads += static_cast<int>(quads.size());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/BatchQueue.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Quad.h"
@@ -30,9 +31,9 @@ struct DesignSize {
 };
 
 // Draws textured quads through OpenGL ES 3.0. Quads arrive already transformed into design
-// space; consecutive quads with the same texture, blend mode and shader are merged into one
-// draw call. Owns the stencil-based clipping stack and the render-target stack. Must not
-// outlive its GLView.
+// space; quads with the same texture, blend mode and shader are merged into one draw call,
+// consecutive ones always and others where no quad drawn between covers their pixels. Owns the
+// stencil-based clipping stack and the render-target stack. Must not outlive its GLView.
 class Renderer {
 public:
     // Null when the shaders cannot be built (the reason is logged).
@@ -68,7 +69,7 @@ public:
     void drawTextureRect(Texture2D& texture, float x, float y, float width, float height,
                          std::uint8_t opacity = 255);
     Texture2D& whiteTexture() { return *white_; }
-    // Sends the current batch now. Drawing code rarely needs this; state changes call it.
+    // Sends what is queued now. Drawing code rarely needs this; state changes call it.
     void flush();
 
     // Clipping. pushClip() starts a stencil: everything drawn until beginClipContent() marks
@@ -100,12 +101,6 @@ public:
     const std::shared_ptr<const GLContextToken>& contextToken() const { return token_; }
 
 private:
-    struct BatchKey {
-        unsigned texture = 0;
-        BlendMode blend = BlendMode::Normal;
-        ShaderKind shader = ShaderKind::Textured;
-        bool operator==(const BatchKey&) const = default;
-    };
     struct ClipLevel {
         float alphaThreshold = 1;
         bool inverted = false;
@@ -124,6 +119,7 @@ private:
     void applyContentStencil(const TargetLevel& level);
     void useBatchState(const BatchKey& key);
     void appendQuads(const BatchKey& key, std::span<const Quad> quads);
+    void drawBatch(const BatchKey& key, std::span<const Vertex> vertices);
 
     GLView& view_;
     std::shared_ptr<const GLContextToken> token_;
@@ -139,8 +135,7 @@ private:
     unsigned ibo_ = 0;
     std::shared_ptr<Texture2D> white_;
     float designHeight_ = 1920;
-    std::vector<Vertex> vertices_;
-    std::optional<BatchKey> batchKey_;
+    BatchQueue queue_;  // quads submitted since the last flush
     std::optional<BatchKey> boundKey_;
     std::vector<TargetLevel> targets_;
     bool stencilPass_ = false;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventLog.h"
 #include "engine/FileUtils.h"
@@ -98,6 +99,8 @@ bool DesktopHost::prepare() {
     engine::Director& director = engine::Director::getInstance();
     director.getClock().setMode(options_.fast ? engine::Clock::Mode::Driven
                                               : engine::Clock::Mode::Real);
+    // Driven frames come faster than sounds end: effects beyond the channels are expected.
+    engine::AudioEngine::setQuietDrops(options_.fast);
     director.setFrameSize(static_cast<float>(options_.window_width),
                           static_cast<float>(options_.window_height));
     return true;
@@ -333,6 +336,10 @@ int DesktopHost::run(engine::Application& app) {
         }
     }
     game_frames_ = director.getTotalFrames();
+    if (options_.fast && engine::AudioEngine::droppedEffects() > 0) {
+        engine::logInfo(std::to_string(engine::AudioEngine::droppedEffects()) +
+                        " sound effects were not played: every mixer channel was busy");
+    }
     // End the scenes while the application and its services are still alive; left to the
     // director's static destructor they would run their exit code against services that
     // are already gone.

@@ -115,6 +115,29 @@ TEST_F(AudioEngineTest, PauseResumeAndStopActOnTheSoundOfTheirIdOnly) {
     EXPECT_EQ(AudioEngine::getState(b), AudioEngine::State::Playing);
 }
 
+// A run on driven time plays effects faster than they end: beyond the mixer's channels they
+// are dropped, counted, and (with quiet drops) not warned about one by one.
+TEST_F(AudioEngineTest, EffectsBeyondTheChannelsAreCountedAndQuietDropsAreNotWarnedAbout) {
+    const std::string tone = writeWav("long_tone.wav", 400);
+    int played = 0;
+    while (AudioEngine::play(tone, true) != AudioEngine::kInvalidId) {
+        ASSERT_LT(++played, 1000) << "the channels never run out";
+    }
+    const int dropped = AudioEngine::droppedEffects();
+    AudioEngine::setQuietDrops(true);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(AudioEngine::play(tone), AudioEngine::kInvalidId);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(AudioEngine::droppedEffects(), dropped + 5);
+
+    AudioEngine::setQuietDrops(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AudioEngine::play(tone), AudioEngine::kInvalidId);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("every channel is busy"),
+              std::string::npos);
+    EXPECT_EQ(AudioEngine::droppedEffects(), dropped + 6);
+}
+
 TEST_F(AudioEngineTest, UnknownIdsAndMissingFilesAreHarmless) {
     for (int id : {AudioEngine::kInvalidId, 0, 987654}) {
         AudioEngine::stop(id);

@@ -51,6 +51,23 @@ TEST_F(TextureCacheTest, AddImageLoadsOnceAndRemoveForgets) {
     engine::setLogThreshold(engine::LogLevel::Info);
 }
 
+// Several images are decoded at once: a small one queued after a big one is done first, and
+// must still wait for it, since the launch matches its sheets to textures by arrival order.
+TEST_F(TextureCacheTest, ImagesDecodedAtOnceStillArriveInQueueOrder) {
+    TextureCache& cache = TextureCache::getInstance();
+    std::vector<std::string> paths = {writePng("order_big.png", 1200)};
+    for (int i = 0; i < 8; ++i) paths.push_back(writePng("order_" + std::to_string(i) + ".png", 2));
+    std::vector<int> widths;
+    for (const std::string& path : paths) {
+        cache.addImageAsync(path, [&](engine::Texture2D* texture) {
+            widths.push_back(texture ? texture->width() : -1);
+        });
+    }
+    cache.waitForAsyncLoads();
+    engine::Director::getInstance().mainLoopStep();
+    EXPECT_EQ(widths, (std::vector<int>{1200, 2, 2, 2, 2, 2, 2, 2, 2}));
+}
+
 // The launch scene's pattern: the default format changes between requests, each image keeps
 // the format of its request, and the arrivals come on the main thread in queue order, one for
 // every request, a failed one included.

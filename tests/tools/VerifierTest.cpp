@@ -129,6 +129,37 @@ TEST_F(VerifierTest, DuplicatesAndCountsAreFileFaults) {
     EXPECT_FALSE(report.fileFaults.empty());  // far fewer levels than the game needs
 }
 
+// The levels are checked on several threads at once; the report must not show it.
+TEST_F(VerifierTest, TheReportIsInFileOrderAndAsOneByOneWhateverThreadCheckedALevel) {
+    LevelSet set;
+    for (int mode = 1; mode <= 3; ++mode) set[mode - 1].push_back(tutorialLevel(mode, rules()));
+    for (int n = 2; n <= 40; ++n) {
+        Level level = simple(n);
+        if (n % 7 == 0) level.tips = {{0, 2, 6}};  // hints that miss the goal: a fault
+        if (n % 5 == 0) level.initLine = {{0, 2}, {5, 7}};
+        set[0].push_back(level);
+    }
+    const VerifyReport report = verifier.verify(set);
+    ASSERT_EQ(report.levels.size(), 42u);
+    std::size_t at = 0;
+    for (const auto& list : set) {
+        for (const Level& level : list) {
+            SCOPED_TRACE(testing::Message() << "mode " << level.mode << " level " << level.number);
+            const LevelReport alone = verifier.verifyLevel(level);
+            const LevelReport& r = report.levels[at++];
+            EXPECT_EQ(r.mode, level.mode);
+            EXPECT_EQ(r.number, level.number);
+            EXPECT_EQ(r.notes, alone.notes);
+            EXPECT_EQ(r.minimalMoves, alone.minimalMoves);
+            EXPECT_EQ(r.expanded, alone.expanded);
+            // The file-wide checks may add faults of their own (duplicates here) after the
+            // level's own.
+            ASSERT_GE(r.faults.size(), alone.faults.size());
+            EXPECT_TRUE(std::equal(alone.faults.begin(), alone.faults.end(), r.faults.begin()));
+        }
+    }
+}
+
 TEST_F(VerifierTest, DifficultyCurve) {
     struct Case {
         std::vector<int> moves;

@@ -48,6 +48,36 @@ struct State {
     bool secondOnly = false;  // double mode: a set-2 move was made, set 1 moves no more
 };
 
+// Lines of one set as bits: one per unordered pair of points (a line from a point to itself
+// included), 325 in all.
+constexpr int kPairCount = kPointCount * (kPointCount + 1) / 2;
+constexpr int kWordsPerSet = (kPairCount + 63) / 64;
+
+constexpr int pairIndex(int a, int b) {
+    const int lo = std::min(a, b);
+    const int hi = std::max(a, b);
+    return lo * kPointCount - lo * (lo - 1) / 2 + (hi - lo);
+}
+static_assert(pairIndex(kPointCount - 1, kPointCount - 1) == kPairCount - 1);
+
+// A position as the search's memory tells positions apart: both sets' lines, then the frozen
+// flag.
+struct StateKey {
+    std::array<std::uint64_t, 2 * kWordsPerSet + 1> words{};
+    friend bool operator==(const StateKey&, const StateKey&) = default;
+};
+
+struct StateKeyHash {
+    std::size_t operator()(const StateKey& key) const {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (const std::uint64_t word : key.words) {
+            h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            h *= 0xFF51AFD7ED558CCDull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+};
+
 class Search {
 public:
     Search(const GridEdges& edges, const Problem& problem, const SolverLimits& limits)
@@ -78,6 +108,7 @@ public:
         }
         scratch_.resize(limits.maxMoves + 2);
         childStates_.resize(limits.maxMoves + 2);
+        positions_.resize(limits.maxMoves + 2);
     }
 
     SolveResult run() {
@@ -94,7 +125,8 @@ public:
             result.moves = 0;
             return result;
         }
-        const int h = heuristic(root);
+        evaluate(root, positions_[0]);
+        const int h = positions_[0].h;
         if (h == kDead) {
             result.outcome = SolveOutcome::NoSolution;
             result.provenBound = limits_.maxMoves + 1;
@@ -158,8 +190,8 @@ private:
         return fig;
     }
 
-    bool isGoal(const State& s) const {
-        const EdgeSet fig = figureOf(s);
+    bool isGoal(const State& s) const { return isGoal(s, figureOf(s)); }
+    bool isGoal(const State& s, const EdgeSet& fig) const {
         for (const GoalInfo& g : goals_) {
             if (fig == g.edges && GameFunction::checkFinish(
                                       boardFigure(problem_.mode, s.sets[0], s.sets[1]), g.lines)) {
@@ -179,46 +211,98 @@ private:
         int h3 = 0;             // 1 unless the position already draws the goal
     };
     static constexpr int kMaxGoals = 4;
+    // What the bounds need of one line set. A pull changes one set only, so a child takes
+    // the other set's summary from its parent.
+    struct SetSummary {
+        EdgeSet edges;                        // its edges (and in copy mode its mirrors')
+        PointMask ends = 0;                   // points its lines end at
+        std::array<int, kMaxGoals> leaves{};  // per figure: its lines with an edge off it
+        std::array<bool, kMaxGoals> fits{};   // per figure: no point ends more of its lines
+                                              // than the figure has edges there
+    };
+    // What the search knows of a position once it has looked at it: worked out once, when
+    // the position is made, and read again when it is expanded.
+    struct Position {
+        std::array<SetSummary, 2> sets;           // set 1, set 2
+        std::array<GoalBound, kMaxGoals> bounds;  // per accepted figure
+        EdgeSet figure;                           // the edges the position draws
+        int h = kDead;                            // the lower bound over every figure
+    };
 
-    void goalBounds(const State& s, std::array<GoalBound, kMaxGoals>& out) const {
-        const PointMask e1 = endPoints(s.sets[0]);
-        const PointMask e2 = endPoints(s.sets[1]);
-        PointMask covered = e1 | e2;
-        if (problem_.mode == 2) covered |= mirrorMask(e1);
-        std::array<std::array<int, kPointCount>, 2> degree{};
-        for (int k = 0; k < 2; ++k) {
-            for (const LineNumber& l : s.sets[k]) {
-                ++degree[k][l.num1];
-                ++degree[k][l.num2];
+    void summarize(std::span<const LineNumber> lines, SetSummary& out) const {
+        out.edges = EdgeSet{};
+        out.ends = endPoints(lines);
+        std::array<int, kPointCount> degree{};
+        for (const LineNumber& l : lines) {
+            out.edges |= edges_.lineEdges(l.num1, l.num2);
+            if (problem_.mode == 2) {
+                out.edges |= edges_.lineEdges(mirrorPoint(l.num1), mirrorPoint(l.num2));
             }
+            ++degree[l.num1];
+            ++degree[l.num2];
         }
-        const EdgeSet fig = figureOf(s);
         for (std::size_t i = 0; i < goals_.size(); ++i) {
             const GoalInfo& g = goals_[i];
-            GoalBound& b = out[i];
-            b = GoalBound{};
-            if (((e1 | e2) & ~g.points) != 0) continue;
-            if (clean_ && !degreesFit(degree, g)) continue;
-            b.alive = true;
-            b.missing = g.required & ~covered;
-            b.h1 = std::popcount(problem_.mode == 2 ? (b.missing & kUpperHalf) : b.missing);
-            for (const auto& set : s.sets) {
-                for (const LineNumber& l : set) b.h2 += g.leaves[l.num1 * kPointCount + l.num2];
-            }
-            b.h3 = fig == g.edges ? 0 : 1;
+            int leaves = 0;
+            for (const LineNumber& l : lines) leaves += g.leaves[l.num1 * kPointCount + l.num2];
+            out.leaves[i] = leaves;
+            bool fits = true;
+            for (int v = 0; v < kPointCount && fits; ++v) fits = degree[v] <= g.arms[v];
+            out.fits[i] = fits;
         }
     }
 
-    // A lower bound on the moves still needed, or kDead when no goal can be reached.
-    int heuristic(const State& s) const {
-        std::array<GoalBound, kMaxGoals> bounds;
-        goalBounds(s, bounds);
+    void evaluate(const State& s, Position& out) const {
+        summarize(s.sets[0], out.sets[0]);
+        summarize(s.sets[1], out.sets[1]);
+        combine(out);
+    }
+
+    // A child whose set `changed` differs from its parent's.
+    void evaluateChild(const Position& parent, const State& child, int changed,
+                       Position& out) const {
+        out.sets[1 - changed] = parent.sets[1 - changed];
+        summarize(child.sets[changed], out.sets[changed]);
+        combine(out);
+    }
+
+    // The figure and every goal's bounds from the two sets' summaries.
+    void combine(Position& p) const {
+        const SetSummary& first = p.sets[0];
+        const SetSummary& second = p.sets[1];
+        p.figure = first.edges | second.edges;
+        const PointMask ends = first.ends | second.ends;
+        PointMask covered = ends;
+        if (problem_.mode == 2) covered |= mirrorMask(first.ends);
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            const GoalInfo& g = goals_[i];
+            GoalBound& b = p.bounds[i];
+            b = GoalBound{};
+            if ((ends & ~g.points) != 0) continue;
+            if (clean_ && !(first.fits[i] && second.fits[i])) continue;
+            b.alive = true;
+            b.missing = g.required & ~covered;
+            b.h1 = std::popcount(problem_.mode == 2 ? (b.missing & kUpperHalf) : b.missing);
+            b.h2 = first.leaves[i] + second.leaves[i];
+            b.h3 = p.figure == g.edges ? 0 : 1;
+        }
+        p.h = bestBound(p.bounds);
+    }
+
+    int bestBound(const std::array<GoalBound, kMaxGoals>& bounds) const {
         int best = kDead;
         for (std::size_t i = 0; i < goals_.size(); ++i) {
             const GoalBound& b = bounds[i];
             if (b.alive) best = std::min(best, std::max({b.h1, b.h2, b.h3}));
         }
         return best;
+    }
+
+    // A lower bound on the moves still needed, or kDead when no goal can be reached.
+    int heuristic(const State& s) const {
+        Position position;
+        evaluate(s, position);
+        return position.h;
     }
 
     // Before trying pull (a, b) -> p: the child can have added at most p as a required point and
@@ -239,14 +323,25 @@ private:
         return best;
     }
 
-    static bool degreesFit(const std::array<std::array<int, kPointCount>, 2>& degree,
-                           const GoalInfo& g) {
-        for (int v = 0; v < kPointCount; ++v) {
-            if (degree[0][v] > g.arms[v] || degree[1][v] > g.arms[v]) return false;
+    // A position's set of lines as bits, one per unordered pair of points, and whether it is
+    // frozen to set 2: the lines' order does not matter to what can follow. False (the
+    // key unusable) when a set holds the same line twice, which bits cannot count.
+    bool bitKey(const State& s, StateKey& key) const {
+        key.words.fill(0);
+        for (int k = 0; k < 2; ++k) {
+            for (const LineNumber& l : s.sets[k]) {
+                const int bit = k * kWordsPerSet * 64 + pairIndex(l.num1, l.num2);
+                std::uint64_t& word = key.words[bit >> 6];
+                const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+                if ((word & mask) != 0) return false;
+                word |= mask;
+            }
         }
+        key.words.back() = s.secondOnly ? 1 : 0;
         return true;
     }
 
+    // The state key of starts with a repeated line (not clean, and rare): the sorted lines.
     std::string key(const State& s) const {
         std::string k;
         for (const auto& set : s.sets) {
@@ -268,18 +363,27 @@ private:
         return k;
     }
 
+    // Searches on from s, whose Position is positions_[g].
     bool dfs(const State& s, int g, int bound) {
-        if (isGoal(s)) return true;
+        const Position& here = positions_[g];
+        if (isGoal(s, here.figure)) return true;
         if (expanded_ >= limits_.nodeBudget) {
             aborted_ = true;
             return false;
         }
         const int budget = bound - g;
-        std::string k = key(s);
-        if (auto it = seen_.find(k); it != seen_.end() && it->second >= budget) return false;
+        StateKey bits;
+        std::string k;
+        const bool byBits = bitKey(s, bits);
+        if (byBits) {
+            if (auto it = seenBits_.find(bits); it != seenBits_.end() && it->second >= budget)
+                return false;
+        } else {
+            k = key(s);
+            if (auto it = seen_.find(k); it != seen_.end() && it->second >= budget) return false;
+        }
         ++expanded_;
-        std::array<GoalBound, kMaxGoals> bounds;
-        goalBounds(s, bounds);
+        const std::array<GoalBound, kMaxGoals>& bounds = here.bounds;
         PullResult& out = scratch_[g];
         const int firstSet = s.secondOnly ? 1 : 0;
         const int lastSet = problem_.mode == 3 ? 1 : 0;
@@ -311,7 +415,9 @@ private:
                     child.sets[1].assign(s.sets[1].begin(), s.sets[1].end());
                     child.sets[si].assign(out.lines.begin(), out.lines.end());
                     child.secondOnly = s.secondOnly || si == 1;
-                    const int h = heuristic(child);
+                    Position& next = positions_[g + 1];
+                    evaluateChild(here, child, si, next);
+                    const int h = next.h;
                     if (h == kDead || g + 1 + h > bound) continue;
                     ++children_;
                     path_.push_back({si + 1, l.num1, l.num2, p});
@@ -321,23 +427,25 @@ private:
                 }
             }
         }
-        int& stored = seen_[std::move(k)];
+        int& stored = byBits ? seenBits_[bits] : seen_[std::move(k)];
         stored = std::max(stored, budget);
         return false;
     }
 
-    const GridEdges& edges_;                     // the board's edges and the core's pull rules
-    const PullRules& rules_;                     // the one-move function
-    const Problem& problem_;                     // what is being solved
-    const SolverLimits& limits_;                 // how far and how long
-    std::vector<GoalInfo> goals_;                // one per accepted figure
-    PointMask targets_ = 0;                      // points on some accepted figure
-    std::array<int, kPointCount> maxArms_{};     // most figure edges at each point, over the goals
-    bool clean_ = true;                          // the start is clean: the strong bounds hold
-    std::vector<PullResult> scratch_;            // one pull result per depth
-    std::vector<State> childStates_;             // one child position per depth
-    std::vector<Move> path_;                     // moves from the root to the current state
-    std::unordered_map<std::string, int> seen_;  // state -> moves searched from it in vain
+    const GridEdges& edges_;                  // the board's edges and the core's pull rules
+    const PullRules& rules_;                  // the one-move function
+    const Problem& problem_;                  // what is being solved
+    const SolverLimits& limits_;              // how far and how long
+    std::vector<GoalInfo> goals_;             // one per accepted figure
+    PointMask targets_ = 0;                   // points on some accepted figure
+    std::array<int, kPointCount> maxArms_{};  // most figure edges at each point, over the goals
+    bool clean_ = true;                       // the start is clean: the strong bounds hold
+    std::vector<PullResult> scratch_;         // one pull result per depth
+    std::vector<State> childStates_;          // one child position per depth
+    std::vector<Move> path_;                  // moves from the root to the current state
+    std::vector<Position> positions_;         // one evaluated position per depth
+    std::unordered_map<StateKey, int, StateKeyHash> seenBits_;  // state -> moves searched in vain
+    std::unordered_map<std::string, int> seen_;  // the same for states with a repeated line
     std::int64_t expanded_ = 0;                  // states expanded so far
     std::int64_t children_ = 0;                  // pulls followed after the bounds
     bool aborted_ = false;                       // the node budget ran out

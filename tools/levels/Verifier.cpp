@@ -1,9 +1,12 @@
 #include "tools/levels/Verifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <map>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "core/GameFunction.h"
 #include "core/Geometry.h"
@@ -229,15 +232,47 @@ void Verifier::checkCurve(int mode, const std::vector<int>& d, std::vector<std::
     }
 }
 
+std::vector<LevelReport> Verifier::verifyEach(const LevelSet& levels,
+                                              const VerifyOptions& options) const {
+    std::vector<const Level*> all;
+    for (const auto& list : levels) {
+        for (const Level& level : list) all.push_back(&level);
+    }
+    std::vector<LevelReport> reports(all.size());
+    // Levels are independent: each worker takes the next one not taken. The later levels of a
+    // mode search longest, so they go first, or the last worker would be left with one.
+    std::atomic<std::size_t> taken{0};
+    auto work = [&] {
+        for (std::size_t i = taken++; i < all.size(); i = taken++) {
+            const std::size_t at = all.size() - 1 - i;
+            reports[at] = verifyLevel(*all[at], options);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::min<std::size_t>(cores, all.size()); ++i) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads than asked for; this one works too
+        }
+    }
+    work();
+    for (std::thread& worker : workers) worker.join();
+    return reports;
+}
+
 VerifyReport Verifier::verify(const LevelSet& levels, const VerifyOptions& options) const {
     VerifyReport report;
+    std::vector<LevelReport> reports = verifyEach(levels, options);
+    std::size_t next = 0;
     for (int mode = 1; mode <= 3; ++mode) {
         const auto& list = levels[mode - 1];
         std::map<std::pair<std::vector<int>, std::vector<int>>, int> seen;
         std::vector<int> difficulty;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Level& level = list[i];
-            LevelReport r = verifyLevel(level, options);
+            LevelReport r = std::move(reports[next++]);
             if (level.number != static_cast<int>(i) + 1) {
                 r.faults.push_back("out of order: found at position " + std::to_string(i + 1));
             }

@@ -56,6 +56,7 @@ public:
     explicit Verifier(const GridEdges& edges) : edges_(edges), solver_(edges) {}
 
     LevelReport verifyLevel(const Level& level, const VerifyOptions& options = {}) const;
+    // Every level, on as many threads as the machine has; the report is the same as on one.
     VerifyReport verify(const LevelSet& levels, const VerifyOptions& options = {}) const;
 
     // Per mode: the running median over ten levels of the difficulty never falls, and the
@@ -64,6 +65,9 @@ public:
                            std::vector<std::string>& faults);
 
 private:
+    // verifyLevel of every level, mode by mode, in file order.
+    std::vector<LevelReport> verifyEach(const LevelSet& levels, const VerifyOptions& options) const;
+
     const GridEdges& edges_;  // the board's edges and pull rules
     Solver solver_;           // the minimal-move search
 };

@@ -1,0 +1,161 @@
+// The busiest board's steady frames (copy mode, 20 + 20 lines, a released band vibrating)
+// allocate nothing: the frame loop runs for as long as the player looks at a board, and a
+// frame that allocates eventually stutters on a phone's allocator. This executable counts
+// every operator new of the process, so it holds only this test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "core/board/GameServices.h"
+#include "core/board/MyGame.h"
+#include "core/board/MyLine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/events/EventDispatcher.h"
+#include "state/GameData.h"
+#include "support/DrivenDirector.h"
+#include "support/HeadlessGL.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};  // operator new calls so far
+
+void* counted(std::size_t size) {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+
+void* countedAligned(std::size_t size, std::align_val_t align) {
+    ++g_allocations;
+    const auto alignment = static_cast<std::size_t>(align);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* orThrow(void* p) {
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+// Every form, so that nothing reaches the sanitizer's own allocator and comes back here to be
+// freed (it would report the mismatch).
+void* operator new(std::size_t size) {
+    return orThrow(counted(size));
+}
+void* operator new[](std::size_t size) {
+    return orThrow(counted(size));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return orThrow(countedAligned(size, align));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return orThrow(countedAligned(size, align));
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return countedAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return countedAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path assetRoot() {
+    const char* root = std::getenv("TANGLOOM_ASSETS");
+    return root ? fs::path(root) : fs::path("assets");
+}
+
+TEST(SteadyFrameAllocation, TheBusiestBoardAllocatesNothingOverSixHundredFrames) {
+    testsupport::DrivenDirector driven;
+    engine::FileUtils::setWritablePath(testsupport::tempDir());
+    const std::string error = prepareGameServices(
+        assetRoot(), false, std::string(TANGLOOM_FIXTURES) + "/busy_board.plist", {1, 2, 1});
+    ASSERT_EQ(error, "");
+    // Level 2: level 1 would start the tutorial.
+    GameData::setMode(2);
+    GameData::setLevel(2);
+    MyGame* game = driven.scene().addChild(MyGame::create());
+    ASSERT_NE(game, nullptr);
+    testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
+    auto frame = [&] {
+        driven.step();
+        if (!gl) return;
+        engine::Renderer& renderer = gl->renderer();
+        renderer.beginFrame();
+        driven.scene().visit(renderer, engine::AffineTransform::identity(), false);
+        renderer.endFrame();
+    };
+    for (int i = 0; i < 200; ++i) frame();
+
+    // A pull off every point springs back and leaves the band vibrating.
+    engine::EventDispatcher& touches = driven.director().getEventDispatcher();
+    const MyLine* line = game->getLineSprites()[0];
+    const engine::Vec2 from =
+        game->getGameBox()->convertToWorldSpace((line->getV1() + line->getV2()) * 0.5f);
+    const engine::Vec2 away = from + engine::Vec2{40.0f, -260.0f};
+    touches.touchBegan(1, from);
+    touches.touchMoved(1, away);
+    for (int i = 0; i < 10; ++i) frame();
+    touches.touchEnded(1, away);
+    for (int i = 0; i < 120; ++i) frame();
+    ASSERT_EQ(game->getLineSprites2().size(), 20u);
+    ASSERT_TRUE(game->getIsBackToMiddle()) << "the band is not vibrating";
+    ASSERT_FALSE(game->getBandLines().empty());
+
+    const long before = g_allocations.load();
+    for (int i = 0; i < 600; ++i) frame();
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_TRUE(game->getIsBackToMiddle()) << "the frames measured were not the vibrating band's";
+}
+
+}  // namespace
