@@ -270,13 +270,15 @@ void GameLevelLayer::changePageNumDots(int page) {
     if (current && current != next) current->runAction(engine::FadeTo::create(0.1f, 100));
     if (next) next->runAction(engine::FadeTo::create(0.1f, 255));
     currentDot = page;
-    if (sideLeft) sideLeft->setOpacity(255);
-    if (sideRight) sideRight->setOpacity(255);
-    if (page == 0) {
-        if (sideLeft) sideLeft->setOpacity(0);
-    } else if (page == pageCount - 1) {
-        if (sideRight) sideRight->setOpacity(0);
-    }
+    // An arrow hidden at an end of the pages is gone for the finger too: a touch there belongs
+    // to the pages beneath.
+    auto show = [](MyButton* arrow, bool shown) {
+        if (!arrow) return;
+        arrow->setOpacity(shown ? 255 : 0);
+        arrow->setTouchEnabled(shown);
+    };
+    show(sideLeft, page != 0);
+    show(sideRight, page == 0 || page != pageCount - 1);
 }
 
 void GameLevelLayer::onLevelTouch(int index, int page) {
