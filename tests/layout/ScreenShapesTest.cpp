@@ -19,13 +19,13 @@
 #include <sstream>
 
 #include "ContactSheet.h"
-#include "SceneBounds.h"
 #include "ScreenTour.h"
 #include "board/ScreenshotView.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionScene.h"
 #include "engine/render/Renderer.h"
+#include "support/SceneBounds.h"
 
 namespace fs = std::filesystem;
 

@@ -1,15 +1,18 @@
-#include "SceneBounds.h"
+#include "support/SceneBounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Scale9Sprite.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "engine/TransitionScene.h"
 #include "engine/ui/Button.h"
 
 namespace scenebounds {
@@ -58,11 +61,12 @@ bool coversScreen(const engine::Rect& box, const engine::Rect& visible) {
 }
 
 void visit(const engine::Node& node, const std::string& path, const engine::Rect& visible,
-           bool insideLayer, std::vector<Element>& out) {
+           bool insideLayer, bool moving, std::vector<Element>& out) {
     if (!node.isVisible()) return;
     // A transparent node hides its subtree only when it passes its opacity on.
     if (node.getDisplayedOpacity() == 0 && node.isCascadeOpacityEnabled()) return;
     const bool layer = dynamic_cast<const engine::Layer*>(&node) != nullptr;
+    moving = moving || node.getNumberOfRunningActions() > 0;
     if (layer && insideLayer &&
         coversScreen(node.getNodeToWorldTransform().applyRect(
                          {0, 0, node.getContentSize().width, node.getContentSize().height}),
@@ -85,7 +89,7 @@ void visit(const engine::Node& node, const std::string& path, const engine::Rect
         int place = 0;
         for (std::size_t j = 0; j < i; ++j) place += children[j]->getLocalZOrder() == z;
         visit(*children[i], path + "/" + std::to_string(z) + "." + std::to_string(place), visible,
-              insideLayer || layer, out);
+              insideLayer || layer, moving, out);
     };
     std::size_t next = 0;
     for (; next < order.size() && children[order[next]]->getLocalZOrder() < 0; ++next)
@@ -101,8 +105,7 @@ void visit(const engine::Node& node, const std::string& path, const engine::Rect
         const auto* button = dynamic_cast<const engine::Button*>(&node);
         const bool band = e.kind == "picture" && (e.box.size.width >= visible.size.width ||
                                                   e.box.size.height >= visible.size.height);
-        const bool animated = e.kind == "picture" && node.getNumberOfRunningActions() > 0;
-        e.held = !band && !animated && !outside(e.box, visible) && e.box.size.width > 0 &&
+        e.held = !band && !moving && !outside(e.box, visible) && e.box.size.width > 0 &&
                  e.box.size.height > 0;
         e.touchable = e.held && button && button->isEnabled() && button->isTouchEnabled();
         out.push_back(std::move(e));
@@ -121,7 +124,7 @@ std::string describe(const Element& e) {
 
 std::vector<Element> walk(const engine::Node& root, const engine::Rect& visible) {
     std::vector<Element> out;
-    visit(root, "", visible, false, out);
+    visit(root, "", visible, false, false, out);
     return out;
 }
 
@@ -155,6 +158,16 @@ std::vector<std::string> problems(const std::vector<Element>& elements, const en
         }
     }
     return out;
+}
+
+std::vector<std::string> runningSceneProblems(float margin) {
+    const engine::Director& director = engine::Director::getInstance();
+    const engine::Scene* scene = director.getRunningScene();
+    if (scene && scene->isTransition())
+        scene = static_cast<const engine::TransitionScene*>(scene)->getInScene();
+    if (!scene) return {"no running scene"};
+    const engine::Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+    return problems(walk(*scene, visible), visible, margin);
 }
 
 }  // namespace scenebounds

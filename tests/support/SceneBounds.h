@@ -24,10 +24,11 @@ class Node;
 // Pictures and labels keep a margin from the edges, measured on what they paint (a sprite's
 // frame without the transparent border the sheet trimmed away); a button's touch area has to
 // lie on the screen. A side lying exactly on an edge is a tab fixed to that edge (the about
-// and mode tabs) and keeps no margin there. A picture still moving once its screen has come to
-// rest is an animation (the tutorial's pointing hand) and is not held. Touchable buttons are those
-// enabled, taking touches and not covered: a full-screen layer inside a screen's layer (a dialog,
-// an overlay, a shield) takes the touches meant for everything drawn before it.
+// and mode tabs) and keeps no margin there. Something in motion (it or a node above it runs an
+// action) is on its way and not held: once a screen has come to rest that leaves the
+// animations (the tutorial's pointing hand), and mid-way it leaves what flies in or out. Touchable
+// buttons are those enabled, taking touches and not covered: a full-screen layer inside a screen's
+// layer (a dialog, an overlay, a shield) takes the touches meant for everything drawn before it.
 namespace scenebounds {
 
 struct Element {
@@ -47,5 +48,9 @@ std::vector<Element> walk(const engine::Node& root, const engine::Rect& visible)
 // `visible` (or across it), and pairs of touchable buttons that overlap.
 std::vector<std::string> problems(const std::vector<Element>& elements, const engine::Rect& visible,
                                   float margin);
+
+// The problems of the running scene (the scene coming in, during a transition) on the
+// director's visible rectangle, with the usual 16-unit margin.
+std::vector<std::string> runningSceneProblems(float margin = 16.0f);
 
 }  // namespace scenebounds
