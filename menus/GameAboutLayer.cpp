@@ -1,7 +1,10 @@
 #include "menus/GameAboutLayer.h"
 
+#include <algorithm>
+
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "app/Settings.h"
 #include "audio/MySound.h"
 #include "engine/Application.h"
@@ -71,7 +74,10 @@ bool GameAboutLayer::init() {
     panel = addChild(engine::Scale9Sprite::create(
         A::kAboutPanel, engine::Rect{insets[0], insets[1], insets[2], insets[3]}));
     if (panel) {
-        panel->setContentSize({w, panel->getOriginalSize().height});
+        // The panel's art is drawn for the reference height: a taller screen stretches it
+        // along, so it still covers the menu from edge to edge.
+        const float height = panel->getOriginalSize().height;
+        panel->setContentSize({w, std::max(height, height * h / ScreenLayout::kReference.height)});
         panel->setPosition(w * 0.5f, -h * 0.5f);
     }
 

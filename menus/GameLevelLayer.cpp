@@ -6,6 +6,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "core/board/MyGame.h"
 #include "dialogs/ClearLevelBox.h"
 #include "dialogs/UnlockBox.h"
@@ -114,12 +115,12 @@ bool GameLevelLayer::init() {
     if (modeButton) {
         onEnded(modeButton, [this] { onModeTouch(); });
         modeButton->setAnchorPoint({0, 0.5f});
-        modeButton->setPosition(0, h * 0.91f);
+        modeButton->setPosition(0, ScreenLayout::fromTop(0.91f));
     }
 
     coinBoard = addChild(engine::Sprite::createWithSpriteFrameName("coin_board.png"), 3);
     if (coinBoard) {
-        coinBoard->setPosition(w * 0.83f, h * 0.91f);
+        coinBoard->setPosition(ScreenLayout::fromRight(0.83f), ScreenLayout::fromTop(0.91f));
         const engine::Size b = coinBoard->getContentSize();
         coinIcon = coinBoard->addChild(engine::Sprite::createWithSpriteFrameName("coin.png"));
         if (coinIcon) coinIcon->setPosition(b.width * 0.18f, b.height * 0.5f);
@@ -326,16 +327,16 @@ void GameLevelLayer::onEnterTransitionDidFinish() {
 }
 
 void GameLevelLayer::layerInAction() {
-    const engine::Size size = C::getSize();
     const float a = animationTime;
     if (modeButton) {
-        modeButton->runAction(engine::Sequence::create(
-            engine::DelayTime::create(a * 0.5f), easedMove(a * 0.5f, {0, size.height * 0.91f})));
+        modeButton->runAction(
+            engine::Sequence::create(engine::DelayTime::create(a * 0.5f),
+                                     easedMove(a * 0.5f, {0, ScreenLayout::fromTop(0.91f)})));
     }
     if (coinBoard) {
         coinBoard->runAction(engine::Sequence::create(
             engine::DelayTime::create(a * 0.5f),
-            easedMove(a * 0.5f, {size.width * 0.83f, size.height * 0.91f})));
+            easedMove(a * 0.5f, {ScreenLayout::fromRight(0.83f), ScreenLayout::fromTop(0.91f)})));
     }
     if (pageView) pageView->runAction(easedMove(a, {0, 0}));
     if (sideLeft) sideLeft->runAction(easedMove(a, sideLeftHome));
@@ -355,8 +356,10 @@ void GameLevelLayer::layerInAction() {
 void GameLevelLayer::layerOutAction() {
     const engine::Size size = C::getSize();
     const float a = animationTime;
-    if (modeButton) modeButton->runAction(easedMove(a, {-size.width * 0.5f, size.height * 0.91f}));
-    if (coinBoard) coinBoard->runAction(easedMove(a, {size.width * 1.5f, size.height * 0.91f}));
+    if (modeButton)
+        modeButton->runAction(easedMove(a, {-size.width * 0.5f, ScreenLayout::fromTop(0.91f)}));
+    if (coinBoard)
+        coinBoard->runAction(easedMove(a, {size.width * 1.5f, ScreenLayout::fromTop(0.91f)}));
     if (pageView) pageView->runAction(easedMove(a, {0, 2 * size.height}));
     if (sideLeft) sideLeft->runAction(easedMove(a, {sideLeft->getPositionX(), 2 * size.height}));
     if (sideRight) sideRight->runAction(easedMove(a, {sideRight->getPositionX(), 2 * size.height}));
