@@ -1,8 +1,7 @@
 #include "app/ScreenLayout.h"
 
-#include <algorithm>
-
 #include "app/C.h"
+#include "engine/Node.h"
 
 namespace ScreenLayout {
 
@@ -22,9 +21,14 @@ float fromTop(float fraction) {
     return C::getSize().height - (1.0f - fraction) * kReference.height;
 }
 
-float fitScale(engine::Size size, engine::Size room) {
-    if (size.width <= 0 || size.height <= 0) return 1.0f;
-    return std::min({1.0f, room.width / size.width, room.height / size.height});
+void fitWidth(engine::Node* text, float room) {
+    if (!text || room <= 0) return;
+    const float width = text->getContentSize().width;
+    if (width > room) text->setScale(room / width);
+}
+
+void fitOn(engine::Node* text, const engine::Node* base) {
+    if (base) fitWidth(text, base->getContentSize().width - 2.0f * kTextPadding);
 }
 
 }  // namespace ScreenLayout

@@ -2,10 +2,14 @@
 
 #include "engine/Math.h"
 
+namespace engine {
+class Node;
+}
+
 // Where things go on a screen of any shape. Positions were measured on the 1080 x 1920
 // reference (9:16), where all of these agree with the plain fractions of the screen; on other
 // shapes an item keeps its distance from the edge it belongs to, a centred item its offset
-// from the centre, and a group that must fit scales down to the room it has. The screen is
+// from the centre, and a text that must fit its room shrinks to it. The screen is
 // C::getSize(), the visible area in design units, with its origin at the bottom left.
 namespace ScreenLayout {
 
@@ -19,11 +23,16 @@ float fromLeft(float fraction);
 float fromRight(float fraction);
 // y of an item that stood at `fraction` of the reference height, kept as far from the top.
 float fromTop(float fraction);
-// Pixels of `length` on the reference measured from the given edge: the same distances as
-// the fractions above, for layouts inside a node that spans the screen.
+// x in a node `width` units across (a bar spanning the screen) of an item that stood at
+// `fraction` of the reference width, kept as far from the node's right end.
 float rightOf(float width, float fraction);
 
-// The uniform scale, at most 1, at which something `size` units large fits into `room`.
-float fitScale(engine::Size size, engine::Size room);
+// Units kept free on either side of a text on the box or button it sits on.
+inline constexpr float kTextPadding = 24.0f;
+// Shrinks a text laid out wider than `room` units so that it fits; a text that fits keeps its
+// size. Decided when the text is laid out, whatever language it came in.
+void fitWidth(engine::Node* text, float room);
+// The same for a text on `base` (a box or a button), with kTextPadding on either side.
+void fitOn(engine::Node* text, const engine::Node* base);
 
 }  // namespace ScreenLayout

@@ -43,6 +43,7 @@ engine::Label* addText(engine::Node* parent, std::string_view text, float size, 
     if (!label) return nullptr;
     label->setTextColor(kGrey);
     if (outlined) label->enableOutline(kGrey, 2);
+    ScreenLayout::fitWidth(label.get(), C::getSize().width - 2.0f * ScreenLayout::kTextPadding);
     return parent->addChild(std::move(label));
 }
 
@@ -99,6 +100,7 @@ bool GameAboutLayer::init() {
             label->enableOutline(kWhite, 1);
             const engine::Size b = button->getContentSize();
             label->setPosition(b.width * 0.5f, b.height * 0.5f);
+            ScreenLayout::fitOn(label.get(), button);
             button->addChild(std::move(label));
         }
         return button;

@@ -73,6 +73,7 @@ void labelButton(MyButton* button, std::string_view text) {
     label->enableOutline(kWhite, 1);
     const engine::Size size = button->getContentSize();
     label->setPosition(size.width * 0.5f, size.height * 0.5f);
+    ScreenLayout::fitOn(label.get(), button);
     button->addChild(std::move(label));
 }
 
@@ -456,6 +457,7 @@ void GameStartLayer::makeTutorials() {
         hintText->setTextColor(kWhite);
         hintText->setOpacity(0);
         hintText->setPosition(w * 0.5f - 75, h / 5);
+        ScreenLayout::fitWidth(hintText, w - 2.0f * (75 + ScreenLayout::kTextPadding));
         hintText->runAction(
             engine::Sequence::create(engine::DelayTime::create(0.4f),
                                      engine::Spawn::create(engine::MoveBy::create(0.4f, {75, 0}),

@@ -100,8 +100,14 @@ void visit(const engine::Node& node, const std::string& path, const engine::Rect
         e.path = path + ":" + kind;
         e.kind = kind;
         e.box = worldBox(node);
-        if (const auto* label = dynamic_cast<const engine::Label*>(&node))
+        if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
             e.text = label->getString();
+            const engine::Node* parent = node.getParent();
+            if (parent && kindOf(*parent) && !dynamic_cast<const engine::Label*>(parent)) {
+                e.framed = true;
+                e.frame = worldBox(*parent);
+            }
+        }
         const auto* button = dynamic_cast<const engine::Button*>(&node);
         const bool band = e.kind == "picture" && (e.box.size.width >= visible.size.width ||
                                                   e.box.size.height >= visible.size.height);
@@ -143,6 +149,9 @@ std::vector<std::string> problems(const std::vector<Element>& elements, const en
                             keeps(e.box.getMinY() - visible.getMinY()) &&
                             keeps(visible.getMaxY() - e.box.getMaxY());
         if (!inside) out.push_back("off the edge: " + describe(e));
+        if (e.framed && (e.box.getMinX() < e.frame.getMinX() - tolerance ||
+                         e.box.getMaxX() > e.frame.getMaxX() + tolerance))
+            out.push_back("wider than what it sits on: " + describe(e));
     }
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (!elements[i].touchable) continue;

@@ -40,12 +40,15 @@ struct Element {
     engine::Rect box;        // world-space box of the content
     bool touchable = false;  // a button that takes touches now
     bool held = false;       // held to the visible rectangle by the rule above
+    engine::Rect frame;      // a label's: the painted box of the button or picture it is on
+    bool framed = false;     // the label sits on a button or picture
 };
 
 std::vector<Element> walk(const engine::Node& root, const engine::Rect& visible);
 
 // Problems of one screen, one line each: held elements closer than `margin` to an edge of
-// `visible` (or across it), and pairs of touchable buttons that overlap.
+// `visible` (or across it), labels running past the button or picture they sit on, and pairs
+// of touchable buttons that overlap.
 std::vector<std::string> problems(const std::vector<Element>& elements, const engine::Rect& visible,
                                   float margin);
 
