@@ -10,7 +10,6 @@
 #include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "engine/StaticMethodBridge.h"
 #include "engine/TextureCache.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
@@ -30,18 +29,6 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
-// The host stand-in answering whether the messenger is installed.
-void answerMessenger(bool installed) {
-    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
-    const std::string host = "com/vorlanti/tangloom/AppActivity";
-    bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
-    bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
-    bridge->registerVoid(host, "shareNormal", "()V", [](auto) {});
-    bridge->registerVoid(host, "shareWeixin", "()V", [](auto) {});
-    bridge->registerBool(host, "checkHaveWeixin", "()Z", [installed](auto) { return installed; });
-    engine::StaticMethodBridge::setPlatform(bridge);
-}
-
 }  // namespace
 
 bool ScreenTour::run(std::string* error) {
@@ -56,7 +43,7 @@ bool ScreenTour::run(std::string* error) {
     director.setFrameSize(window.width, window.height);
     C::initC();  // the shape and the language, as the launch reads them
     installMenuExits();
-    answerMessenger(false);
+    BoardSession::answerMessenger(false);
     GameData::setGold(5000);
     GameData::setIsShare(false);
     GameData::setHaveModeHelpBox(true);
@@ -104,7 +91,7 @@ bool ScreenTour::run(std::string* error) {
         game->removeFromParent();
     }
     for (const bool messenger : {false, true}) {
-        answerMessenger(messenger);
+        BoardSession::answerMessenger(messenger);
         MyGame* game = session.open(1, 5, 5);
         if (!game || !session.settle()) return fail("board for the finish box");
         game->getGamingLayer()->showFinishBox();
@@ -117,7 +104,7 @@ bool ScreenTour::run(std::string* error) {
         }
         game->removeFromParent();
     }
-    answerMessenger(false);
+    BoardSession::answerMessenger(false);
     {
         MyGame* game = session.open(1, 5, 6);
         if (!game || !session.settle()) return fail("board for the mode help box");
