@@ -156,7 +156,7 @@ struct AssetCatalog {
     static constexpr Name kLevelUnable = "level_button_unable.png";
 
     // Every frame of the three sheets that the game asks for.
-    static constexpr std::array<Name, 118> kFrames = {
+    static constexpr std::array<Name, 121> kFrames = {
         "about_button_a.png",
         "about_button_b.png",
         "arrows_head.png",
@@ -272,6 +272,9 @@ struct AssetCatalog {
         "swapplin_button.png",
         "three_mode.png",
         "title.png",
+        "title_band.png",
+        "title_plate.png",
+        "title_pocket.png",
         "video.png",
         "weixin.png",
         "wrong_flag.png",

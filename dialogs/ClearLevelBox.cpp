@@ -2,6 +2,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "audio/MySound.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -32,6 +33,7 @@ bool ClearLevelBox::init() {
         text->setLineHeight(60);
         text->setTextColor({140, 140, 140, 255});
         text->setPosition(b.width * 0.5f, b.height * 0.4f);
+        ScreenLayout::fitOn(text, box);
     }
     confirmButton = box->addChild(
         MyButton::create("green_small_button_a.png", "green_small_button_b.png", ""), 1);
@@ -48,6 +50,7 @@ bool ClearLevelBox::init() {
             label->enableOutline({255, 255, 255, 255}, 1);
             const engine::Size s = confirmButton->getContentSize();
             label->setPosition(s.width * 0.5f, s.height * 0.5f);
+            ScreenLayout::fitOn(label, confirmButton);
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "core/board/MyGame.h"
 #include "dialogs/CloseIcon.h"
 #include "engine/Director.h"
@@ -108,6 +109,7 @@ bool GameHintLayer::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos, engine
             AssetCatalog::kFont, tutorial ? 75.0f : 85.0f))) {
         title->setTextColor({255, 255, 255, 255});
         title->setPosition(0.5f * size.width, 0.67f * size.height);
+        ScreenLayout::fitWidth(title, size.width - 2.0f * ScreenLayout::kTextPadding);
     }
 
     const engine::Vec2 coinAt{0.28f * size.width, 0.5f * size.height};

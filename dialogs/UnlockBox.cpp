@@ -5,6 +5,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "audio/MySound.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
@@ -84,6 +85,7 @@ bool UnlockBox::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos) {
             C::getStringFromDictionary("unlock"), AssetCatalog::kFont, 38))) {
         text->setTextColor({140, 140, 140, 255});
         text->setPosition(b.width * 0.5f, b.height * 0.4f);
+        ScreenLayout::fitOn(text, box);
     }
 
     closeButton =

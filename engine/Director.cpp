@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TransitionScene.h"
@@ -24,7 +26,9 @@ void Director::setDesignResolutionSize(float width, float height) {
         return;
     }
     designSize_ = {width, height};
-    setFrameSize(frameSize_.width, frameSize_.height);
+    const Size window = frameSize_;
+    setFrameSize(layoutFrameSize_.width, layoutFrameSize_.height);
+    resizeFrame(window.width, window.height);
 }
 
 void Director::setFrameSize(float width, float height) {
@@ -33,12 +37,37 @@ void Director::setFrameSize(float width, float height) {
         return;
     }
     frameSize_ = {width, height};
-    winSize_ = {designSize_.height * width / height, designSize_.height};
+    layoutFrameSize_ = frameSize_;
+    // Comparing cross products decides the side without a division: a 9:16 window of any
+    // pixel size keeps exactly the design size.
+    if (width * designSize_.height <= height * designSize_.width) {
+        winSize_ = {designSize_.width, designSize_.width * height / width};
+    } else {
+        winSize_ = {designSize_.height * width / height, designSize_.height};
+    }
+}
+
+void Director::resizeFrame(float width, float height) {
+    if (width <= 0.0f || height <= 0.0f) {
+        logWarning("Director: window size must be positive");
+        return;
+    }
+    frameSize_ = {width, height};
+}
+
+Rect Director::getViewportInFrame() const {
+    const float scale =
+        std::min(frameSize_.width / winSize_.width, frameSize_.height / winSize_.height);
+    const Size shown{winSize_.width * scale, winSize_.height * scale};
+    return {(frameSize_.width - shown.width) * 0.5f, (frameSize_.height - shown.height) * 0.5f,
+            shown.width, shown.height};
 }
 
 Vec2 Director::convertToDesign(Vec2 windowPixel) const {
-    const float scale = designSize_.height / frameSize_.height;
-    return {windowPixel.x * scale, (frameSize_.height - windowPixel.y) * scale};
+    const Rect viewport = getViewportInFrame();
+    const float scale = winSize_.height / viewport.size.height;
+    return {(windowPixel.x - viewport.origin.x) * scale,
+            (viewport.origin.y + viewport.size.height - windowPixel.y) * scale};
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -94,7 +123,7 @@ void Director::mainLoopStep() {
         applyNextScene();
     }
     if (renderer_ != nullptr) {
-        renderer_->beginFrame();
+        renderer_->beginFrame(DesignSize{winSize_.width, winSize_.height});
         if (running_ != nullptr) {
             running_->visit(*renderer_, AffineTransform::identity(), false);
         }
@@ -193,6 +222,7 @@ void Director::reset() {
     }
     designSize_ = {1080.0f, 1920.0f};
     frameSize_ = designSize_;
+    layoutFrameSize_ = designSize_;
     winSize_ = designSize_;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;

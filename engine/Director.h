@@ -32,16 +32,24 @@ public:
     EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
 
     // --- screen -------------------------------------------------------------------------
-    // Design resolution with the fixed-height policy: the design height always fills the
-    // window height and the visible width follows the window's aspect ratio.
+    // Design resolution with the fit-inside policy: the whole design area is always visible.
+    // A window taller than the design's aspect keeps the design width and shows more height;
+    // a wider one keeps the design height and shows more width.
     void setDesignResolutionSize(float width, float height);
     Size getDesignResolutionSize() const { return designSize_; }
-    // The window's size in pixels; a non-positive size is refused with a warning.
+    // The window's size in pixels when scenes are laid out: it decides the visible area. A
+    // non-positive size is refused with a warning.
     void setFrameSize(float width, float height);
+    // The window changed size under scenes already laid out: the visible area stays as it was
+    // and its picture is fitted whole into the new window, centred, with bars beside it.
+    void resizeFrame(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     Size getWinSize() const { return winSize_; }
     Size getVisibleSize() const { return winSize_; }
     Vec2 getVisibleOrigin() const { return {}; }
+    // The part of the window the visible area is drawn into, in window pixels from the
+    // top-left corner; the whole window unless it was resized to another aspect.
+    Rect getViewportInFrame() const;
     // A window position in pixels (origin top-left, y down) in design units (y up).
     Vec2 convertToDesign(Vec2 windowPixel) const;
 
@@ -95,14 +103,15 @@ private:
     ActionManager actionManager_;      // running actions
     EventDispatcher eventDispatcher_;  // touches and custom events
 
-    Size designSize_{1080.0f, 1920.0f};      // design resolution
-    Size frameSize_{1080.0f, 1920.0f};       // window in pixels
-    Size winSize_{1080.0f, 1920.0f};         // visible area in design units
-    double animationInterval_ = 1.0 / 60.0;  // seconds per frame
-    bool animating_ = true;                  // the frame loop runs
-    std::uint64_t totalFrames_ = 0;          // frames stepped
-    double deltaTime_ = 0.0;                 // the last frame's delta
-    Renderer* renderer_ = nullptr;           // drawing back end, not owned
+    Size designSize_{1080.0f, 1920.0f};       // design resolution
+    Size frameSize_{1080.0f, 1920.0f};        // window in pixels
+    Size layoutFrameSize_{1080.0f, 1920.0f};  // window in pixels the visible area follows
+    Size winSize_{1080.0f, 1920.0f};          // visible area in design units
+    double animationInterval_ = 1.0 / 60.0;   // seconds per frame
+    bool animating_ = true;                   // the frame loop runs
+    std::uint64_t totalFrames_ = 0;           // frames stepped
+    double deltaTime_ = 0.0;                  // the last frame's delta
+    Renderer* renderer_ = nullptr;            // drawing back end, not owned
 
     std::mutex postedMutex_;                     // guards posted_
     std::vector<std::function<void()>> posted_;  // work from other threads

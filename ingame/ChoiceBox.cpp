@@ -2,6 +2,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "ingame/HudButton.h"
@@ -21,6 +22,7 @@ MyButton* addChoiceButton(engine::Node* box, const char* normal, const char* pre
         label->enableOutline({255, 255, 255, 255}, 1);
         const engine::Size s = button->getContentSize();
         label->setPosition(0.5f * s.width, 0.5f * s.height);
+        ScreenLayout::fitOn(label.get(), button);
         button->addChild(std::move(label));
     }
     return button;
@@ -41,6 +43,7 @@ ChoiceButtons fillChoiceBox(engine::Node* box, std::string_view pictureFrame,
                                                  AssetCatalog::kFont, 38)) {
         text->setTextColor({140, 140, 140, 255});
         text->setPosition(0.5f * b.width, 0.4f * b.height);
+        ScreenLayout::fitOn(text.get(), box);
         box->addChild(std::move(text));
     }
     ChoiceButtons buttons;

@@ -5,12 +5,14 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "core/board/MyGame.h"
 #include "dialogs/GameHintLayer.h"
 #include "dialogs/GameSetLayer.h"
 #include "engine/EventLog.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
@@ -28,6 +30,34 @@ namespace {
 constexpr int kGridPointTag = 9;
 const engine::Color4B kCoinColor{230, 182, 76, 255};
 
+// The title bar for a screen `width` units across. Up to the art's own width it is the art,
+// centred. A wider screen gets a holder as wide as the screen with the art's body stretched
+// edge to edge beneath, and on it the coin pocket and the level plate where the art has them:
+// measured from the left edge and from the middle. The bar's own items go on top of either.
+std::shared_ptr<engine::Node> makeTitleBar(float width) {
+    auto art = engine::Sprite::createWithSpriteFrameName("title.png");
+    if (!art || width <= art->getContentSize().width) return art;
+    const engine::Size t = art->getContentSize();
+    auto band = engine::Scale9Sprite::createWithSpriteFrameName("title_band.png",
+                                                                engine::Rect{0, 0, 16, t.height});
+    if (!band) return art;
+    auto bar = engine::Node::create();
+    bar->setAnchorPoint({0.5f, 0.5f});
+    bar->setContentSize({width, t.height});
+    band->setContentSize({width, t.height});
+    band->setPosition(0.5f * width, 0.5f * t.height);
+    bar->addChild(std::move(band), -2);
+    auto lay = [&bar](const char* frame, engine::Vec2 centre) {
+        if (auto picture = engine::Sprite::createWithSpriteFrameName(frame)) {
+            picture->setPosition(centre);
+            bar->addChild(std::move(picture), -1);
+        }
+    };
+    lay("title_pocket.png", {30.0f + 120.0f, t.height - 82.0f - 34.0f});
+    lay("title_plate.png", {0.5f * width, t.height - 51.0f - 26.0f});
+    return bar;
+}
+
 }  // namespace
 
 std::shared_ptr<GamingLayer> GamingLayer::create() {
@@ -42,8 +72,9 @@ GamingLayer::GamingLayer() {
     firstButtonX = 0.3f * size.width;
     buttonGap = 0.5f * size.width - 0.3f * size.width;
     gameBoxY = 0.43f * size.height;
-    goalBoxY = 0.825f * size.height;
-    titleY = 0.94f * size.height;
+    // The title bar and the goal box tucked under it belong to the top edge.
+    goalBoxY = ScreenLayout::fromTop(0.825f);
+    titleY = ScreenLayout::fromTop(0.94f);
 }
 
 GamingLayer::~GamingLayer() {
@@ -84,12 +115,14 @@ void GamingLayer::buildLayout() {
     goalBox = addChild(engine::Sprite::create(AssetCatalog::kGoalBox), 1);
     if (goalBox) goalBox->setCascadeOpacityEnabled(true);
 
-    titleBar = addChild(engine::Sprite::createWithSpriteFrameName("title.png"), 3);
+    titleBar = addChild(makeTitleBar(size.width), 3);
     if (titleBar) {
+        // The bar spans the screen: the settings button and the coins keep their distance
+        // from its ends, the level label stays in its middle.
         const engine::Size t = titleBar->getContentSize();
         setButton = titleBar->addChild(MyButton::create("set_button.png", "set_button.png", ""));
         if (setButton) {
-            setButton->setPosition(0.9f * t.width, 0.5f * t.height);
+            setButton->setPosition(ScreenLayout::rightOf(t.width, 0.9f), 0.5f * t.height);
             setButton->setCascadeOpacityEnabled(true);
             onRelease(setButton, [this] { onSetTouch(); });
             const engine::Size s = setButton->getContentSize();
@@ -108,10 +141,10 @@ void GamingLayer::buildLayout() {
             levelLabel->enableOutline({255, 255, 255, 255}, 1);
         }
         coinIcon = titleBar->addChild(engine::Sprite::createWithSpriteFrameName("coin.png"));
-        if (coinIcon) coinIcon->setPosition(0.07f * t.width, 0.5f * t.height);
+        if (coinIcon) coinIcon->setPosition(ScreenLayout::fromLeft(0.07f), 0.5f * t.height);
         coinLabel = titleBar->addChild(engine::Label::createWithTTF(" ", AssetCatalog::kFont, 40));
         if (coinLabel) {
-            coinLabel->setPosition(0.165f * t.width, 0.5f * t.height);
+            coinLabel->setPosition(ScreenLayout::fromLeft(0.165f), 0.5f * t.height);
             coinLabel->setTextColor(kCoinColor);
             coinLabel->enableOutline(kCoinColor, 2);
             coinCounter = CoinCounter::attach(coinLabel, [this] { return balanceToShow(); });

@@ -116,7 +116,7 @@ private:
     engine::Sprite* finishBox = nullptr;    // while it exists
     engine::Sprite* modeHelpBox = nullptr;  // while it exists
     MyButton* modeHelpNoButton = nullptr;   // its No button
-    engine::Sprite* titleBar = nullptr;     // the title bar
+    engine::Node* titleBar = nullptr;       // the title bar, across the whole screen
     engine::Sprite* setBar1 = nullptr;      // bars on the settings button
     engine::Sprite* setBar2 = nullptr;
     engine::Sprite* setBar3 = nullptr;
@@ -132,8 +132,8 @@ private:
     float firstButtonX = 0;                     // 0.3W
     float buttonGap = 0;                        // 0.2W
     float gameBoxY = 0;                         // 0.43H
-    float goalBoxY = 0;                         // 0.825H
-    float titleY = 0;                           // 0.94H
+    float goalBoxY = 0;                         // 0.175 of 1920 below the top
+    float titleY = 0;                           // 0.06 of 1920 below the top
     int finishGold = 0;                         // coins paid by the current finish box
     int flyingGold = 0;                         // stored award coins still flying in
 };

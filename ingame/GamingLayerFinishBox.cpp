@@ -4,6 +4,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "audio/MySound.h"
 #include "core/board/MyGame.h"
 #include "engine/ClippingNode.h"
@@ -51,6 +52,7 @@ engine::Label* addText(engine::Node* parent, const std::string& text, float size
     label->setTextColor(color);
     if (outline > 0) label->enableOutline(color, outline);
     label->setPosition(at);
+    ScreenLayout::fitOn(label.get(), parent);
     return parent->addChild(std::move(label));
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "engine/ClippingNode.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -114,6 +115,8 @@ engine::Label* TutorialArt::makeText(engine::Node* board, std::string_view text,
     const engine::Size size = C::getSize();
     label->setTextColor({255, 255, 255, 255});
     label->setLineHeight(100);
+    // It slides in from the left by kTextSlide and then rests centred.
+    ScreenLayout::fitWidth(label.get(), size.width - 2.0f * ScreenLayout::kTextPadding);
     label->setPosition(
         board->convertToNodeSpace({0.5f * size.width - kTextSlide, size.height / 9.0f}));
     label->setOpacity(0);

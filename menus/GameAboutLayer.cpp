@@ -1,7 +1,10 @@
 #include "menus/GameAboutLayer.h"
 
+#include <algorithm>
+
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "app/Settings.h"
 #include "audio/MySound.h"
 #include "engine/Application.h"
@@ -40,6 +43,7 @@ engine::Label* addText(engine::Node* parent, std::string_view text, float size, 
     if (!label) return nullptr;
     label->setTextColor(kGrey);
     if (outlined) label->enableOutline(kGrey, 2);
+    ScreenLayout::fitWidth(label.get(), C::getSize().width - 2.0f * ScreenLayout::kTextPadding);
     return parent->addChild(std::move(label));
 }
 
@@ -71,7 +75,10 @@ bool GameAboutLayer::init() {
     panel = addChild(engine::Scale9Sprite::create(
         A::kAboutPanel, engine::Rect{insets[0], insets[1], insets[2], insets[3]}));
     if (panel) {
-        panel->setContentSize({w, panel->getOriginalSize().height});
+        // The panel's art is drawn for the reference height: a taller screen stretches it
+        // along, so it still covers the menu from edge to edge.
+        const float height = panel->getOriginalSize().height;
+        panel->setContentSize({w, std::max(height, height * h / ScreenLayout::kReference.height)});
         panel->setPosition(w * 0.5f, -h * 0.5f);
     }
 
@@ -93,6 +100,7 @@ bool GameAboutLayer::init() {
             label->enableOutline(kWhite, 1);
             const engine::Size b = button->getContentSize();
             label->setPosition(b.width * 0.5f, b.height * 0.5f);
+            ScreenLayout::fitOn(label.get(), button);
             button->addChild(std::move(label));
         }
         return button;

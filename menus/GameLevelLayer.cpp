@@ -6,6 +6,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "core/board/MyGame.h"
 #include "dialogs/ClearLevelBox.h"
 #include "dialogs/UnlockBox.h"
@@ -119,7 +120,7 @@ bool GameLevelLayer::init() {
     if (modeButton) {
         onEnded(modeButton, [this] { onModeTouch(); });
         modeButton->setAnchorPoint({0, 0.5f});
-        modeButton->setPosition(0, h * 0.91f);
+        modeButton->setPosition(0, ScreenLayout::fromTop(0.91f));
         // The screen names its mode; riding on the button, the name flies in and out with it.
         modeLabel = modeButton->addChild(
             engine::Label::createWithTTF(C::getStringFromDictionary(AssetCatalog::kModeNames[m]),
@@ -134,7 +135,7 @@ bool GameLevelLayer::init() {
 
     coinBoard = addChild(engine::Sprite::createWithSpriteFrameName("coin_board.png"), 3);
     if (coinBoard) {
-        coinBoard->setPosition(w * 0.83f, h * 0.91f);
+        coinBoard->setPosition(ScreenLayout::fromRight(0.83f), ScreenLayout::fromTop(0.91f));
         const engine::Size b = coinBoard->getContentSize();
         coinIcon = coinBoard->addChild(engine::Sprite::createWithSpriteFrameName("coin.png"));
         if (coinIcon) coinIcon->setPosition(b.width * 0.18f, b.height * 0.5f);
@@ -286,13 +287,15 @@ void GameLevelLayer::changePageNumDots(int page) {
     if (current && current != next) current->runAction(engine::FadeTo::create(0.1f, 100));
     if (next) next->runAction(engine::FadeTo::create(0.1f, 255));
     currentDot = page;
-    if (sideLeft) sideLeft->setOpacity(255);
-    if (sideRight) sideRight->setOpacity(255);
-    if (page == 0) {
-        if (sideLeft) sideLeft->setOpacity(0);
-    } else if (page == pageCount - 1) {
-        if (sideRight) sideRight->setOpacity(0);
-    }
+    // An arrow hidden at an end of the pages is gone for the finger too: a touch there belongs
+    // to the pages beneath.
+    auto show = [](MyButton* arrow, bool shown) {
+        if (!arrow) return;
+        arrow->setOpacity(shown ? 255 : 0);
+        arrow->setTouchEnabled(shown);
+    };
+    show(sideLeft, page != 0);
+    show(sideRight, page == 0 || page != pageCount - 1);
 }
 
 void GameLevelLayer::onLevelTouch(int index, int page) {
@@ -340,16 +343,16 @@ void GameLevelLayer::onEnterTransitionDidFinish() {
 }
 
 void GameLevelLayer::layerInAction() {
-    const engine::Size size = C::getSize();
     const float a = animationTime;
     if (modeButton) {
-        modeButton->runAction(engine::Sequence::create(
-            engine::DelayTime::create(a * 0.5f), easedMove(a * 0.5f, {0, size.height * 0.91f})));
+        modeButton->runAction(
+            engine::Sequence::create(engine::DelayTime::create(a * 0.5f),
+                                     easedMove(a * 0.5f, {0, ScreenLayout::fromTop(0.91f)})));
     }
     if (coinBoard) {
         coinBoard->runAction(engine::Sequence::create(
             engine::DelayTime::create(a * 0.5f),
-            easedMove(a * 0.5f, {size.width * 0.83f, size.height * 0.91f})));
+            easedMove(a * 0.5f, {ScreenLayout::fromRight(0.83f), ScreenLayout::fromTop(0.91f)})));
     }
     if (pageView) pageView->runAction(easedMove(a, {0, 0}));
     if (sideLeft) sideLeft->runAction(easedMove(a, sideLeftHome));
@@ -369,8 +372,10 @@ void GameLevelLayer::layerInAction() {
 void GameLevelLayer::layerOutAction() {
     const engine::Size size = C::getSize();
     const float a = animationTime;
-    if (modeButton) modeButton->runAction(easedMove(a, {-size.width * 0.5f, size.height * 0.91f}));
-    if (coinBoard) coinBoard->runAction(easedMove(a, {size.width * 1.5f, size.height * 0.91f}));
+    if (modeButton)
+        modeButton->runAction(easedMove(a, {-size.width * 0.5f, ScreenLayout::fromTop(0.91f)}));
+    if (coinBoard)
+        coinBoard->runAction(easedMove(a, {size.width * 1.5f, ScreenLayout::fromTop(0.91f)}));
     if (pageView) pageView->runAction(easedMove(a, {0, 2 * size.height}));
     if (sideLeft) sideLeft->runAction(easedMove(a, {sideLeft->getPositionX(), 2 * size.height}));
     if (sideRight) sideRight->runAction(easedMove(a, {sideRight->getPositionX(), 2 * size.height}));

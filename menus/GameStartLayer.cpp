@@ -5,6 +5,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "audio/MySound.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
@@ -72,6 +73,7 @@ void labelButton(MyButton* button, std::string_view text) {
     label->enableOutline(kWhite, 1);
     const engine::Size size = button->getContentSize();
     label->setPosition(size.width * 0.5f, size.height * 0.5f);
+    ScreenLayout::fitOn(label.get(), button);
     button->addChild(std::move(label));
 }
 
@@ -136,7 +138,7 @@ bool GameStartLayer::init() {
     aboutButton = addChild(MyButton::create("about_button_a.png", "about_button_b.png", ""));
     if (aboutButton) {
         aboutButton->setAnchorPoint({0, 0.5f});
-        aboutButton->setPosition(0, h * 0.91f);
+        aboutButton->setPosition(0, ScreenLayout::fromTop(0.91f));
         onEnded(aboutButton, [this] { onAboutTouch(); });
     }
     startButton = addChild(MyButton::create("green_button_a.png", "green_button_b.png", ""));
@@ -250,12 +252,12 @@ void GameStartLayer::removeCustomListener() {
 }
 
 void GameStartLayer::layerInAction() {
-    const engine::Size size = C::getSize();
     const float a = animationTime;
     if (background) background->runAction(engine::FadeOut::create(a * 0.16f));
     if (aboutButton) {
-        aboutButton->runAction(engine::Sequence::create(
-            engine::DelayTime::create(a * 0.5f), easedMove(a * 0.5f, {0, size.height * 0.91f})));
+        aboutButton->runAction(
+            engine::Sequence::create(engine::DelayTime::create(a * 0.5f),
+                                     easedMove(a * 0.5f, {0, ScreenLayout::fromTop(0.91f)})));
     }
     if (startButton) startButton->runAction(easedMove(a, startButtonPoint));
     if (progressGroup) progressGroup->runAction(easedMove(a, progressGroupPoint));
@@ -386,7 +388,8 @@ void GameStartLayer::layerOutAction() {
         C::fitBackground(background);
         background->runAction(engine::FadeIn::create(a * 0.16f));
     }
-    if (aboutButton) aboutButton->runAction(easedMove(a, {-w * 0.5f, h * 0.91f}));
+    if (aboutButton)
+        aboutButton->runAction(easedMove(a, {-w * 0.5f, ScreenLayout::fromTop(0.91f)}));
     for (engine::Node* part : {static_cast<engine::Node*>(startButton), progressGroup,
                                static_cast<engine::Node*>(modeLabel)}) {
         if (part) part->runAction(easedMove(a, {part->getPositionX(), 2 * h}));
@@ -457,6 +460,7 @@ void GameStartLayer::makeTutorials() {
         hintText->setTextColor(kWhite);
         hintText->setOpacity(0);
         hintText->setPosition(w * 0.5f - 75, h / 5);
+        ScreenLayout::fitWidth(hintText, w - 2.0f * (75 + ScreenLayout::kTextPadding));
         hintText->runAction(
             engine::Sequence::create(engine::DelayTime::create(0.4f),
                                      engine::Spawn::create(engine::MoveBy::create(0.4f, {75, 0}),

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -203,7 +204,7 @@ PixelSize Renderer::targetPixelSize() const {
 
 void Renderer::applyTarget(const TargetLevel& level) {
     glBindFramebuffer(GL_FRAMEBUFFER, level.target != nullptr ? level.target->framebuffer() : 0);
-    glViewport(0, 0, level.pixelWidth, level.pixelHeight);
+    glViewport(level.pixelX, level.pixelY, level.pixelWidth, level.pixelHeight);
     projection_[0] = 2.0f / level.design.width;
     projection_[1] = 2.0f / level.design.height;
     projection_[2] = -1.0f;
@@ -215,12 +216,30 @@ void Renderer::applyTarget(const TargetLevel& level) {
 }
 
 void Renderer::beginFrame(float red, float green, float blue, float alpha) {
+    beginFrame(DesignSize{}, red, green, blue, alpha);
+}
+
+void Renderer::beginFrame(DesignSize screenArea, float red, float green, float blue, float alpha) {
     queue_.clear();
     stencilPass_ = false;
     stats_ = {};
     const PixelSize pixels = view_.drawableSize();
     targets_.clear();
-    targets_.push_back(TargetLevel{nullptr, {}, screenDesignSize(), pixels.width, pixels.height});
+    TargetLevel screen{nullptr, {}, screenDesignSize(), pixels.width, pixels.height};
+    if (screenArea.width > 0 && screenArea.height > 0 && pixels.width > 0 && pixels.height > 0) {
+        // The largest centred part of the surface with the area's aspect; rounding to whole
+        // pixels keeps a surface of the area's own aspect covered edge to edge.
+        const float scale = std::min(static_cast<float>(pixels.width) / screenArea.width,
+                                     static_cast<float>(pixels.height) / screenArea.height);
+        screen.design = screenArea;
+        screen.pixelWidth =
+            std::clamp(static_cast<int>(std::lround(screenArea.width * scale)), 1, pixels.width);
+        screen.pixelHeight =
+            std::clamp(static_cast<int>(std::lround(screenArea.height * scale)), 1, pixels.height);
+        screen.pixelX = (pixels.width - screen.pixelWidth) / 2;
+        screen.pixelY = (pixels.height - screen.pixelHeight) / 2;
+    }
+    targets_.push_back(screen);
     applyTarget(targets_.back());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
@@ -493,8 +512,10 @@ void Renderer::popRenderTarget() {
 Image Renderer::readPixels() {
     flush();
     const TargetLevel& level = targets_.back();
-    const int width = level.pixelWidth;
-    const int height = level.pixelHeight;
+    // The screen is read whole, bars included: a picture shows what the window shows.
+    const PixelSize surface = view_.drawableSize();
+    const int width = level.target == nullptr ? surface.width : level.pixelWidth;
+    const int height = level.target == nullptr ? surface.height : level.pixelHeight;
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

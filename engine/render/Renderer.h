@@ -54,6 +54,11 @@ public:
 
     // Binds the screen, clears colour and stencil and starts counting a new frame.
     void beginFrame(float red = 0, float green = 0, float blue = 0, float alpha = 1);
+    // The same for a frame that shows exactly `screenArea`: the area is fitted whole into the
+    // surface, centred, and the parts of the surface it leaves (bars on two sides when the
+    // aspects differ) keep the clear colour.
+    void beginFrame(DesignSize screenArea, float red = 0, float green = 0, float blue = 0,
+                    float alpha = 1);
     // Sends whatever is still batched; the frame's figures become lastFrameStats().
     void endFrame();
     FrameStats frameStats() const { return stats_; }
@@ -109,8 +114,10 @@ private:
         RenderTarget* target = nullptr;  // null: the screen
         std::vector<ClipLevel> clips;    // clips open on this target
         DesignSize design;               // design area mapped onto it
-        int pixelWidth = 0;              // its size in pixels
+        int pixelWidth = 0;              // size in pixels of the part drawn into
         int pixelHeight = 0;
+        int pixelX = 0;  // where that part starts on the target, in pixels from the left
+        int pixelY = 0;  // and from the bottom
     };
 
     explicit Renderer(GLView& view);

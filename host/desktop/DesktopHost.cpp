@@ -148,9 +148,12 @@ bool DesktopHost::createView() {
         view_.reset();
         return false;
     }
+    // The game is laid out for the shape asked for; a window manager that opened the window
+    // at another size (a screen too small for it) gets the same picture fitted inside.
     int w = 0, h = 0;
     SDL_GetWindowSize(view_->window(), &w, &h);
-    engine::Director::getInstance().setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    if (w > 0 && h > 0)
+        engine::Director::getInstance().resizeFrame(static_cast<float>(w), static_cast<float>(h));
     engine::Director::getInstance().setRenderer(renderer_.get());
     return true;
 }
@@ -217,9 +220,11 @@ void DesktopHost::pumpSdlEvents() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+                // The scenes stay laid out for the shape the game started with; the picture
+                // is fitted into the new window, and touches follow it there.
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    director.setFrameSize(static_cast<float>(event.window.data1),
-                                          static_cast<float>(event.window.data2));
+                    director.resizeFrame(static_cast<float>(event.window.data1),
+                                         static_cast<float>(event.window.data2));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !finger_down_ && !in_background_) {
@@ -256,7 +261,8 @@ void DesktopHost::drawFrame(bool stepLogic) {
     } else if (renderer_ && !pending_shots_.empty()) {
         // Stopped in the background: draw what is there without moving time, so a
         // screenshot still shows the screen.
-        renderer_->beginFrame();
+        const engine::Size area = director.getVisibleSize();
+        renderer_->beginFrame(engine::DesignSize{area.width, area.height});
         if (engine::Scene* scene = director.getRunningScene())
             scene->visit(*renderer_, engine::AffineTransform::identity(), false);
         renderer_->endFrame();

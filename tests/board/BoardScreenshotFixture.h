@@ -9,6 +9,7 @@
 #include "board/ScreenshotView.h"
 #include "engine/Director.h"
 #include "engine/render/Renderer.h"
+#include "support/SceneBounds.h"
 
 // A board session drawn into the shared hidden view, with pictures written under
 // <build>/screenshots/<folder> for a person to look at. Skips when no GL ES 3 context exists.
@@ -26,12 +27,15 @@ protected:
     }
     void TearDown() override { engine::Director::getInstance().setRenderer(nullptr); }
 
-    // Draws one more frame and writes it; checks the frame is not blank.
+    // Draws one more frame and writes it; checks the frame is not blank and the screen laid out.
     void shoot(const std::string& name) {
         session.step();
         const std::string path = (folder / (name + ".png")).string();
         ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
         EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
+        // What has come to rest stands inside the screen, and no two buttons share a spot.
+        for (const std::string& problem : scenebounds::runningSceneProblems())
+            ADD_FAILURE() << name << ": " << problem;
     }
 
     BoardSession session;

@@ -80,13 +80,7 @@ BoardSession::BoardSession(const std::string& levelFile) {
     sound_ = std::make_shared<RecordingSoundPlayer>();
     MySound::setPlayer(sound_);
 
-    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
-    const std::string host = "com/vorlanti/tangloom/AppActivity";
-    bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
-    bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
-    bridge->registerVoid(host, "shareNormal", "()V", [](auto) {});
-    bridge->registerBool(host, "checkHaveWeixin", "()Z", [](auto) { return false; });
-    engine::StaticMethodBridge::setPlatform(bridge);
+    answerMessenger(false);
     HostHooks::clearAll();
 
     const bool own = levelFile == gameLevels();
@@ -94,6 +88,17 @@ BoardSession::BoardSession(const std::string& levelFile) {
                  : prepareGameServices(assetRoot(), false, levelFile, {8, 3, 3});
     if (!error_.empty()) return;
     engine::EventLog::setObserver(&BoardSession::record, this);
+}
+
+void BoardSession::answerMessenger(bool installed) {
+    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
+    const std::string host = "com/vorlanti/tangloom/AppActivity";
+    bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
+    bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
+    bridge->registerVoid(host, "shareNormal", "()V", [](auto) {});
+    bridge->registerVoid(host, "shareWeixin", "()V", [](auto) {});
+    bridge->registerBool(host, "checkHaveWeixin", "()Z", [installed](auto) { return installed; });
+    engine::StaticMethodBridge::setPlatform(bridge);
 }
 
 BoardSession::~BoardSession() {

@@ -35,6 +35,10 @@ public:
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
 
+    // The host stand-in the session starts with (ads and shares do nothing), answering whether
+    // the messenger is installed as asked.
+    static void answerMessenger(bool installed);
+
     // Whether the services could be prepared; why not.
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }

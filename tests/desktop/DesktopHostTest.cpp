@@ -1,7 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ protected:
         engine::Director::getInstance().reset();
     }
 
-    std::vector<std::string> run(const std::string& script, long frames = -1) {
+    std::vector<std::string> run(const std::string& script, long frames = -1,
+                                 std::function<bool()> beforeFrame = {}) {
         const auto dir = std::filesystem::temp_directory_path() /
                          ("tangloom-host-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -41,6 +44,7 @@ protected:
             &lines_);
         DesktopHost host(options);
         EXPECT_TRUE(host.prepare());
+        if (beforeFrame) host.setBeforeFrame(std::move(beforeFrame));
         DemoApp app;
         EXPECT_EQ(host.run(app), 0);
         frames_run_ = host.gameFramesRun();
@@ -66,6 +70,35 @@ TEST_F(DesktopHostRun, BackgroundStopsTheFrameLoopUntilForeground) {
     EXPECT_EQ(lines, expected);
     // 2 s of script at 60 frames a second, of which the second in the background is not run.
     EXPECT_NEAR(static_cast<double>(frames_run_), 60.0, 2.0);
+}
+
+// A window resized to another aspect keeps the scene as it was laid out, fitted in the middle
+// with bars; a click lands on the design point drawn under the pointer.
+TEST_F(DesktopHostRun, AResizedWindowKeepsThePictureAndTouchesLandWhereItShowsThem) {
+    const auto png = testsupport::tempDir() / "host-resized.png";
+    int frame = 0;
+    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    const auto lines = run("wait 0.5\nshot " + png.string() + "\nquit\n", -1, [&] {
+        if (++frame != 10) return true;
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resized.window.data1 = 1000;  // 540 x 960 shown 540 wide in the middle: bars of 230
+        resized.window.data2 = 960;
+        push(resized);
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event click{};
+            click.type = type;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = 230 + 135;  // a quarter across the picture
+            click.button.y = 240;        // a quarter down
+            push(click);
+        }
+        return true;
+    });
+    const std::vector<std::string> expected = {"scene Demo", "touch 270 1440"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(engine::Director::getInstance().getVisibleSize(), (engine::Size{1080, 1920}));
 }
 
 TEST_F(DesktopHostRun, FrameLimitEndsTheRun) {

@@ -185,6 +185,21 @@ TEST_F(GameRun, AutoplayStuckForAMinuteStopsAsAFailure) {
     EXPECT_NE(failure.find("minute"), std::string::npos) << failure;
 }
 
+// A window of any shape starts the level laid out for it, and the hand still solves it through
+// the touch path: a tall odd phone, a tablet and a landscape desktop window.
+TEST_F(GameRun, AnyWindowSizeStartsAndPlays) {
+    for (const auto& [w, h] : {std::pair{443, 960}, std::pair{768, 1024}, std::pair{900, 500}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        options_.window_width = w;
+        options_.window_height = h;
+        const auto lines = play(1, 3, 60 * 20);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "scene MyGame");
+        EXPECT_TRUE(has(lines, "solved 1 3"));
+        engine::Director::getInstance().reset();
+    }
+}
+
 TEST_F(GameRun, ALevelThatDoesNotExistIsRefusedWithAReason) {
     options_.frames = 10;
     DesktopHost host(options_);

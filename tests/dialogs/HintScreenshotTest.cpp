@@ -17,6 +17,7 @@
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
 #include "state/GameData.h"
+#include "support/SceneBounds.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,9 @@ protected:
         const std::string path = (folder / (name + ".png")).string();
         ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
         EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
+        // What has come to rest stands inside the screen, and no two buttons share a spot.
+        for (const std::string& problem : scenebounds::runningSceneProblems())
+            ADD_FAILURE() << name << ": " << problem;
     }
 
     static inline std::unique_ptr<engine::GLView> view;

@@ -188,9 +188,10 @@ TEST_F(DirectorTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
 }
 
 struct FrameCase {
-    float width;         // window pixels across
-    float height;        // window pixels down
-    float visibleWidth;  // design units across
+    float width;          // window pixels across
+    float height;         // window pixels down
+    float visibleWidth;   // design units across
+    float visibleHeight;  // design units down
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) {
@@ -199,18 +200,27 @@ void PrintTo(const FrameCase& c, std::ostream* os) {
 
 class DirectorFrameSize : public DirectorTest, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(DirectorFrameSize, FixedHeightPolicy) {
+// The whole 1080 x 1920 design area stays visible on every shape: taller windows show more
+// height, wider ones more width, and a 9:16 window of any pixel size shows exactly the design.
+TEST_P(DirectorFrameSize, FitInsidePolicy) {
     const FrameCase& c = GetParam();
     director().setFrameSize(c.width, c.height);
     EXPECT_FLOAT_EQ(director().getVisibleSize().width, c.visibleWidth);
-    EXPECT_FLOAT_EQ(director().getVisibleSize().height, 1920.0f);
+    EXPECT_FLOAT_EQ(director().getVisibleSize().height, c.visibleHeight);
     EXPECT_EQ(director().getWinSize(), director().getVisibleSize());
+    const Rect viewport = director().getViewportInFrame();
+    EXPECT_NEAR(viewport.origin.x, 0.0f, 1e-3);
+    EXPECT_NEAR(viewport.origin.y, 0.0f, 1e-3);
+    EXPECT_NEAR(viewport.size.width, c.width, 1e-3);
+    EXPECT_NEAR(viewport.size.height, c.height, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DirectorFrameSize,
-                         ::testing::Values(FrameCase{1080, 1920, 1080}, FrameCase{1080, 2400, 864},
-                                           FrameCase{540, 960, 1080}, FrameCase{1536, 2048, 1440},
-                                           FrameCase{1920, 1080, 3413.3333f}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectorFrameSize,
+    ::testing::Values(FrameCase{1080, 1920, 1080, 1920}, FrameCase{540, 960, 1080, 1920},
+                      FrameCase{1080, 2400, 1080, 2400}, FrameCase{443, 960, 1080, 2340.4062f},
+                      FrameCase{1080, 2520, 1080, 2520}, FrameCase{1536, 2048, 1440, 1920},
+                      FrameCase{1200, 1200, 1920, 1920}, FrameCase{1920, 1080, 3413.3333f, 1920}));
 
 TEST_F(DirectorTest, WindowPixelsConvertToDesignUnits) {
     director().setFrameSize(540, 960);
@@ -221,10 +231,40 @@ TEST_F(DirectorTest, WindowPixelsConvertToDesignUnits) {
     EXPECT_FLOAT_EQ(director().getFrameSize().width, 540.0f);
 }
 
+// A window resized under a laid-out scene keeps the scene's visible area; the picture sits
+// centred with bars, and a click lands on the design point drawn under it.
+TEST_F(DirectorTest, AResizedWindowKeepsTheVisibleAreaAndTouchesFollowThePicture) {
+    director().setFrameSize(540, 960);
+    director().resizeFrame(1000, 960);  // wider: bars left and right
+    EXPECT_EQ(director().getVisibleSize(), (Size{1080, 1920}));
+    const Rect wide = director().getViewportInFrame();
+    EXPECT_FLOAT_EQ(wide.origin.x, 230.0f);
+    EXPECT_FLOAT_EQ(wide.size.width, 540.0f);
+    const Vec2 centre = director().convertToDesign({500, 480});
+    EXPECT_FLOAT_EQ(centre.x, 540.0f);
+    EXPECT_FLOAT_EQ(centre.y, 960.0f);
+    const Vec2 corner = director().convertToDesign({230, 960});
+    EXPECT_FLOAT_EQ(corner.x, 0.0f);
+    EXPECT_FLOAT_EQ(corner.y, 0.0f);
+
+    director().resizeFrame(270, 960);  // narrower: bars above and below
+    const Rect tall = director().getViewportInFrame();
+    EXPECT_FLOAT_EQ(tall.origin.y, 240.0f);
+    EXPECT_FLOAT_EQ(tall.size.height, 480.0f);
+    const Vec2 top = director().convertToDesign({270, 240});
+    EXPECT_FLOAT_EQ(top.x, 1080.0f);
+    EXPECT_FLOAT_EQ(top.y, 1920.0f);
+
+    // Laying out again (a new design resolution) follows the last shape laid out for, not
+    // the resized window.
+    director().setDesignResolutionSize(1080, 1920);
+    EXPECT_EQ(director().getVisibleSize(), (Size{1080, 1920}));
+}
+
 TEST_F(DirectorTest, NewScenesAreSizedToTheWindow) {
-    director().setFrameSize(1080, 2400);
+    director().setFrameSize(1200, 1600);
     auto scene = Scene::create();
-    EXPECT_FLOAT_EQ(scene->getContentSize().width, 864.0f);
+    EXPECT_FLOAT_EQ(scene->getContentSize().width, 1440.0f);
     EXPECT_EQ(scene->getPosition(), (Vec2{0, 0}));
     EXPECT_EQ(scene->getBoundingBox().origin, (Vec2{0, 0}));
 }

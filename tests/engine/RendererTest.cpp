@@ -13,6 +13,7 @@
 
 namespace {
 
+using engine::DesignSize;
 using engine::Quad;
 using engine::Renderer;
 using engine::Texture2D;
@@ -73,6 +74,36 @@ TEST(Renderer, ColorQuadCoversExactlyItsDesignRectangle) {
     EXPECT_EQ(pixelAt(frame, 15, 8).r, 0);     // just left
     EXPECT_EQ(pixelAt(frame, 16, 7).r, 0);     // just below: origin is bottom-left
     EXPECT_EQ(pixelAt(frame, 16, 32).r, 0);    // just above
+}
+
+// A frame that shows a given design area fits it whole into the surface, centred: the area's
+// corners land on the surface's middle part and the bars beside it keep the clear colour. The
+// picture read back is the whole surface, bars included.
+TEST(Renderer, AScreenAreaOfAnotherAspectIsFittedWithBarsBeside) {
+    TL_REQUIRE_GL(gl);
+    engine::Renderer& r = gl->renderer();
+    struct Case {
+        DesignSize area;  // design units shown
+        int x, y, w, h;   // pixels of the 64 x 64 surface it lands on
+    };
+    for (const Case& c : {Case{{100, 200}, 16, 0, 32, 64}, Case{{300, 150}, 0, 16, 64, 32}}) {
+        SCOPED_TRACE(c.area.width);
+        r.beginFrame(c.area, 0, 0, 1, 1);
+        r.drawColorQuad(rectQuad(0, 0, c.area.width, c.area.height, 255, 0, 0));
+        EXPECT_EQ(r.designSize().width, c.area.width);
+        const engine::Image frame = r.readPixels();
+        r.endFrame();
+        ASSERT_EQ(frame.width(), static_cast<int>(kW));
+        EXPECT_EQ(pixelAt(frame, c.x, c.y).r, 255);
+        EXPECT_EQ(pixelAt(frame, c.x + c.w - 1, c.y + c.h - 1).r, 255);
+        if (c.x > 0) {
+            EXPECT_EQ(pixelAt(frame, c.x - 1, c.y).b, 255) << "bar on the left";
+            EXPECT_EQ(pixelAt(frame, c.x + c.w, c.y).b, 255) << "bar on the right";
+        } else {
+            EXPECT_EQ(pixelAt(frame, c.x, c.y - 1).b, 255) << "bar below";
+            EXPECT_EQ(pixelAt(frame, c.x, c.y + c.h).b, 255) << "bar above";
+        }
+    }
 }
 
 TEST(Renderer, PremultipliedOpacityBlendsOverWhatIsDrawn) {

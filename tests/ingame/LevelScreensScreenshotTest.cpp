@@ -9,7 +9,6 @@
 #include "board/BoardScreenshotFixture.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
-#include "engine/StaticMethodBridge.h"
 #include "engine/render/Renderer.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
@@ -46,12 +45,7 @@ TEST_F(LevelScreensScreenshotTest, AReplayedLevelsFinishBoxAndTheGoalSwap) {
 }
 
 TEST_F(LevelScreensScreenshotTest, AFirstFinishWithTheMessengerInstalled) {
-    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
-    const std::string host = "com/vorlanti/tangloom/AppActivity";
-    bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
-    bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
-    bridge->registerBool(host, "checkHaveWeixin", "()Z", [](auto) { return true; });
-    engine::StaticMethodBridge::setPlatform(bridge);
+    BoardSession::answerMessenger(true);
     MyGame* game = session.solveFixtureLevelThree(3);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->getGamingLayer()->getFinishBox(), nullptr);

@@ -18,7 +18,6 @@
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/StaticMethodBridge.h"
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
 #include "state/GameData.h"
@@ -146,16 +145,7 @@ TEST_F(LevelScreensTest, TheShieldsNumberShrinksForTwoAndThreeDigits) {
 TEST_F(LevelScreensTest, TheShareTextIsCentredAloneOrTogetherWithTheMessengerIcon) {
     for (const bool messenger : {false, true}) {
         SCOPED_TRACE(messenger ? "messenger installed" : "no messenger");
-        // The host stand-in, answering the messenger question as this case needs.
-        auto bridge = std::make_shared<engine::DesktopMethodBridge>();
-        const std::string host = "com/vorlanti/tangloom/AppActivity";
-        bridge->registerVoid(host, "showUnityAds", "()V", [](auto) {});
-        bridge->registerVoid(host, "showAdmobInterstitialAds", "()V", [](auto) {});
-        bridge->registerVoid(host, "shareNormal", "()V", [](auto) {});
-        bridge->registerVoid(host, "shareWeixin", "()V", [](auto) {});
-        bridge->registerBool(host, "checkHaveWeixin", "()Z",
-                             [messenger](auto) { return messenger; });
-        engine::StaticMethodBridge::setPlatform(bridge);
+        BoardSession::answerMessenger(messenger);
 
         MyGame* game = session.solveFixtureLevelThree(3);
         ASSERT_NE(game, nullptr);

@@ -319,6 +319,33 @@ TEST_F(GameLevelLayerTest, ArrowsTurnPagesAndDoNothingAtTheEnds) {
     EXPECT_EQ(layer->getDotRow()->getChildByTag(6)->getOpacity(), 255);
 }
 
+// An arrow hidden at the end of the pages is not there for the finger either: a drag that
+// starts on it moves the page strip beneath, and it takes taps again once it shows.
+TEST_F(GameLevelLayerTest, AHiddenArrowTakesNoTouchAndThePagesBeneathGetIt) {
+    GameLevelLayer* layer = show({.mode = 1, .progress = 0, .lastLevel = 1});
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getLeftArrow()->getOpacity(), 0);
+    auto& events = engine::Director::getInstance().getEventDispatcher();
+    const engine::Vec2 from = centreOf(layer->getLeftArrow());
+    events.touchBegan(kFinger, from);
+    session.step();
+    for (int i = 1; i <= 4; ++i) {
+        events.touchMoved(kFinger, from + engine::Vec2{40.0f * static_cast<float>(i), 0});
+        session.step();
+    }
+    EXPECT_GT(layer->getPageView()->getScrollOffset(), 0.0f) << "the strip follows the finger";
+    events.touchEnded(kFinger, from + engine::Vec2{160.0f, 0});
+    session.step(40);
+    EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), 0);
+
+    session.tap(layer->getRightArrow());
+    session.step(40);
+    ASSERT_EQ(layer->getLeftArrow()->getOpacity(), 255);
+    session.tap(layer->getLeftArrow());
+    session.step(40);
+    EXPECT_EQ(layer->getPageView()->getCurrentPageIndex(), 0);
+}
+
 TEST_F(GameLevelLayerTest, SwipesTurnPagesAndTheDotsFollow) {
     GameLevelLayer* layer = show({.mode = 2, .progress = 30, .lastLevel = 1, .unlocked = true});
     ASSERT_NE(layer, nullptr);

@@ -17,6 +17,7 @@
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
+#include "support/SceneBounds.h"
 #include "widgets/ScaleButton.h"
 
 namespace fs = std::filesystem;
@@ -50,12 +51,18 @@ protected:
         session.step(70);
         return GameLevelLayer::sharedLayer();
     }
-    // Draws one more frame and writes it; checks the frame is not blank.
-    void shoot(const std::string& name) {
+    // Draws one more frame and writes it; checks the frame is not blank and the screen laid out.
+    // A frame caught while the pages slide (moved by the page view, not by actions) only
+    // has to show something.
+    void shoot(const std::string& name, bool atRest = true) {
         session.step();
         const std::string path = (folder / (name + ".png")).string();
         ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
         EXPECT_GT(renderer->lastFrameStats().quads, 10) << name;
+        // What has come to rest stands inside the screen, and no two buttons share a spot.
+        if (!atRest) return;
+        for (const std::string& problem : scenebounds::runningSceneProblems())
+            ADD_FAILURE() << name << ": " << problem;
     }
 
     BoardSession session{BoardSession::gameLevels()};
@@ -83,7 +90,7 @@ TEST_F(LevelSelectionScreenshotTest, FlyingInAndTurningAPage) {
     ASSERT_NE(layer, nullptr);
     session.press(layer->getRightArrow());
     session.step(10);
-    shoot("levels_turning_page");
+    shoot("levels_turning_page", false);
 }
 
 TEST_F(LevelSelectionScreenshotTest, UnlockDialogOpenAndSpringingOpen) {

@@ -282,16 +282,37 @@ void addMenuArt(ArtSet& set) {
         // The game centres it at 0.94 H: its body runs on up past the top of the screen (which
         // also keeps the buttons clear of a phone's status bar) and its lowest 62 pixels stay
         // clear, so the labels and buttons at 0.5 and 0.67 of its height fall on the body.
-        Svg s(1080, 232);
-        s.add(rrect(0, 156, 1080, 14, 0,
-                    s.linear(0, 156, 0, 170, {{0, kBrownDeep}, {1, kBrownDeep}}, {0.35, 0})));
-        s.add(rrect(0, 0, 1080, 156, 0,
-                    s.linear(0, 0, 0, 156, {{0, kBrown.lighter(0.04)}, {1, kBrownDeep}})));
-        s.add(rrect(0, 152, 1080, 4, 0, kBrown.lighter(0.25).str()));
+        // The body alone, `width` pixels across: its shadow, its gradient and its lit rim.
+        auto body = [](Svg& s, double width) {
+            s.add(rrect(0, 156, width, 14, 0,
+                        s.linear(0, 156, 0, 170, {{0, kBrownDeep}, {1, kBrownDeep}}, {0.35, 0})));
+            s.add(rrect(0, 0, width, 156, 0,
+                        s.linear(0, 0, 0, 156, {{0, kBrown.lighter(0.04)}, {1, kBrownDeep}})));
+            s.add(rrect(0, 152, width, 4, 0, kBrown.lighter(0.25).str()));
+        };
         // The coin pocket (centred at half the height) and a soft plate behind the level label.
-        s.add(rrect(30, 82, 240, 68, 34, kBrownDeep.darker(0.18).str(), "fill-opacity=\"0.55\""));
-        s.add(rrect(370, 51, 340, 52, 26, kBrown.lighter(0.1).str(), "fill-opacity=\"0.7\""));
+        auto pocket = [](Svg& s, double x, double y) {
+            s.add(rrect(x, y, 240, 68, 34, kBrownDeep.darker(0.18).str(), "fill-opacity=\"0.55\""));
+        };
+        auto plate = [](Svg& s, double x, double y) {
+            s.add(rrect(x, y, 340, 52, 26, kBrown.lighter(0.1).str(), "fill-opacity=\"0.7\""));
+        };
+        Svg s(1080, 232);
+        body(s, 1080);
+        pocket(s, 30, 82);
+        plate(s, 370, 51);
         set.frame("title.png", s);
+        // A screen wider than the bar stretches a slice of the body edge to edge and lays the
+        // pocket at its left edge and the plate at its middle as pictures of their own.
+        Svg band(16, 232);
+        body(band, 16);
+        set.frame("title_band.png", band);
+        Svg p(240, 68);
+        pocket(p, 0, 0);
+        set.frame("title_pocket.png", p);
+        Svg l(340, 52);
+        plate(l, 0, 0);
+        set.frame("title_plate.png", l);
     }
     {
         Svg s(72, 72);
