@@ -122,9 +122,13 @@ bool GameLevelLayer::init() {
         modeButton->setAnchorPoint({0, 0.5f});
         modeButton->setPosition(0, ScreenLayout::fromTop(0.91f));
         // The screen names its mode; riding on the button, the name flies in and out with it.
-        modeLabel = modeButton->addChild(
-            engine::Label::createWithTTF(C::getStringFromDictionary(AssetCatalog::kModeNames[m]),
-                                         AssetCatalog::kFont, kModeNameSize));
+        // It stands beside the button, not on it, so it hangs from a plain holder node rather
+        // than from the button's face.
+        engine::Node* nameHolder = modeButton->addChild(engine::Node::create());
+        modeLabel = nameHolder ? nameHolder->addChild(engine::Label::createWithTTF(
+                                     C::getStringFromDictionary(AssetCatalog::kModeNames[m]),
+                                     AssetCatalog::kFont, kModeNameSize))
+                               : nullptr;
         if (modeLabel) {
             const engine::Size b = modeButton->getContentSize();
             modeLabel->setAnchorPoint({0, 0.5f});

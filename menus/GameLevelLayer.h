@@ -91,7 +91,7 @@ private:
     MyButton* sideRight = nullptr;         // next page
     ScaleButton* lockedButton = nullptr;   // the level waiting behind the unlock, or null
     engine::Label* coinLabel = nullptr;    // the balance
-    engine::Label* modeLabel = nullptr;    // the mode's name, a child of the mode button
+    engine::Label* modeLabel = nullptr;    // the mode's name, riding on the mode button
     CoinCounter* coinCounter = nullptr;    // keeps coinLabel on the stored balance
     engine::PageView* pageView = nullptr;  // the level pages
     engine::Node* dotRow = nullptr;        // holds the page dots, tagged by page
