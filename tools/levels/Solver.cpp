@@ -4,80 +4,61 @@
 #include <array>
 #include <bit>
 #include <cassert>
-#include <limits>
-#include <string>
-#include <unordered_map>
+#include <cstdint>
 
 #include "core/GameFunction.h"
 #include "core/SolutionCheck.h"
+#include "tools/levels/ReferenceSearch.h"
+#include "tools/levels/SearchGoals.h"
+#include "tools/levels/StateTable.h"
 
 namespace levels {
 namespace {
 
-constexpr int kDead = std::numeric_limits<int>::max();
-// Rows 0 to 2: one point of every mirror pair (the middle row pairs with itself).
-constexpr PointMask kUpperHalf = (PointMask{1} << 15) - 1;
-
-PointMask mirrorMask(PointMask m) {
-    PointMask out = 0;
-    for (int v = 0; v < kPointCount; ++v) {
-        if ((m & pointBit(v)) != 0) out |= pointBit(mirrorPoint(v));
-    }
-    return out;
-}
-
-PointMask endPoints(std::span<const LineNumber> lines) {
-    PointMask m = 0;
-    for (const LineNumber& l : lines) m |= pointBit(l.num1) | pointBit(l.num2);
-    return m;
-}
-
-// What the search needs to know about one accepted figure.
-struct GoalInfo {
-    std::vector<LineNumber> lines;        // the figure as given, for the final confirmation
-    EdgeSet edges;                        // its edges
-    PointMask points = 0;                 // points on it
-    PointMask required = 0;               // points that must end a line of some set
-    std::array<int, kPointCount> arms{};  // edges of the figure at each point
-    std::vector<char> leaves;             // [a * 25 + b]: line a-b has an edge off the figure
+// What one goal's bounds say about a position.
+struct GoalBound {
+    bool alive = false;     // the goal can still be reached
+    PointMask missing = 0;  // required points no line ends at yet
+    PointMask gaining = 0;  // targets whose pull would end a line at a missing point
+    int h1 = 0;             // moves to add them
+    int h2 = 0;             // lines off the goal, each to be pulled
+    int h3 = 0;             // 1 unless the position already draws the goal
 };
 
-// One position: the line sets, and in double mode whether set 1 is frozen.
-struct State {
-    std::array<std::vector<LineNumber>, 2> sets;  // set 1, set 2 (empty outside double mode)
-    bool secondOnly = false;  // double mode: a set-2 move was made, set 1 moves no more
+// Everything the search derives from one position, worked out once when the position is made:
+// its parent needs the bound to decide whether to enter it, and entering it needs the same
+// figures again for the goal test and for pruning its pulls.
+struct Appraisal {
+    EdgeSet figure;  // what the position draws
+    std::array<std::array<std::uint8_t, kPointCount>, 2>
+        degree{};                            // lines ending at each point, per set
+    std::array<GoalBound, kMaxGoals> goals;  // per accepted figure
+    int bound = kDead;                       // moves still needed at least
 };
 
 class Search {
 public:
     Search(const GridEdges& edges, const Problem& problem, const SolverLimits& limits)
         : edges_(edges), rules_(edges.rules()), problem_(problem), limits_(limits) {
-        clean_ = cleanSet(problem.lines) && cleanSet(problem.lines2);
+        clean_ = cleanSet(rules_, problem.lines) && cleanSet(rules_, problem.lines2);
         assert(problem.goals.size() <= kMaxGoals);
-        for (const auto& g : problem.goals) {
-            GoalInfo info;
-            info.lines = g;
-            info.edges = edges.figure(g);
-            info.points = edges.pointsOf(info.edges);
-            // Lines of one set never cross, so in normal mode every junction must end a line;
-            // a copy line may cross its own mirror and two double-mode sets may cross freely,
-            // which leaves only the stroke ends.
-            info.required = (problem.mode == 1 && clean_) ? edges.junctions(info.edges)
-                                                          : edges.strokeEnds(info.edges);
-            for (int v = 0; v < kPointCount; ++v) info.arms[v] = edges.arms(info.edges, v);
-            info.leaves.resize(kPointCount * kPointCount);
-            for (int a = 0; a < kPointCount; ++a) {
-                for (int b = 0; b < kPointCount; ++b) {
-                    info.leaves[a * kPointCount + b] =
-                        a != b && !edges.lineEdges(a, b).subsetOf(info.edges);
+        goals_ = searchGoals(edges, problem, clean_);
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            const GoalInfo& info = goals_[i];
+            targets_ |= info.points;
+            goalPoints_[i] = info.points;
+            for (int v = 0; v < kPointCount; ++v) {
+                maxArms_[v] = std::max(maxArms_[v], info.arms[v]);
+                for (int p = 0; p < kPointCount; ++p) {
+                    if (info.leaves[v * kPointCount + p] != 0) leavesFrom_[i][v] |= pointBit(p);
                 }
             }
-            targets_ |= info.points;
-            for (int v = 0; v < kPointCount; ++v) maxArms_[v] = std::max(maxArms_[v], info.arms[v]);
-            goals_.push_back(std::move(info));
         }
-        scratch_.resize(limits.maxMoves + 2);
-        childStates_.resize(limits.maxMoves + 2);
+        const std::size_t depths = static_cast<std::size_t>(std::max(limits.maxMoves, 0)) + 2;
+        scratch_.resize(depths);
+        childStates_.resize(depths);
+        childAppraisals_.resize(depths);
+        keys_.resize(depths);
     }
 
     SolveResult run() {
@@ -89,12 +70,14 @@ public:
             result.outcome = SolveOutcome::NoSolution;
             return result;
         }
-        if (isGoal(root)) {
+        Appraisal rootAppraisal;
+        appraise(root, rootAppraisal);
+        if (isGoal(root, rootAppraisal.figure)) {
             result.outcome = SolveOutcome::Solved;
             result.moves = 0;
             return result;
         }
-        const int h = heuristic(root);
+        const int h = rootAppraisal.bound;
         if (h == kDead) {
             result.outcome = SolveOutcome::NoSolution;
             result.provenBound = limits_.maxMoves + 1;
@@ -103,7 +86,7 @@ public:
         for (int bound = std::max(h, 1); bound <= limits_.maxMoves; ++bound) {
             result.provenBound = bound;
             path_.clear();
-            if (dfs(root, 0, bound)) {
+            if (dfs(root, rootAppraisal, 0, bound)) {
                 result.outcome = SolveOutcome::Solved;
                 result.moves = bound;
                 result.path = path_;
@@ -124,185 +107,155 @@ public:
         State root;
         root.sets[0] = problem_.lines;
         root.sets[1] = problem_.lines2;
-        const int h = heuristic(root);
-        return h == kDead ? -1 : h;
-    }
-
-    bool cleanSet(std::span<const LineNumber> lines) const {
-        const PointMask ends = endPoints(lines);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const LineNumber p = lines[i];
-            if (p.num1 == p.num2 || (rules_.pointsInside(p.num1, p.num2) & ends) != 0) return false;
-            for (std::size_t j = i + 1; j < lines.size(); ++j) {
-                const LineNumber q = lines[j];
-                if (rules_.crosses(p.num1, p.num2, q.num1, q.num2) ||
-                    rules_.overlaps(p.num1, p.num2, q.num1, q.num2)) {
-                    return false;
-                }
-            }
-        }
-        return true;
+        Appraisal a;
+        appraise(root, a);
+        return a.bound == kDead ? -1 : a.bound;
     }
 
 private:
-    EdgeSet figureOf(const State& s) const {
-        EdgeSet fig;
-        for (const auto& set : s.sets) {
-            for (const LineNumber& l : set) {
-                fig |= edges_.lineEdges(l.num1, l.num2);
-                if (problem_.mode == 2) {
-                    fig |= edges_.lineEdges(mirrorPoint(l.num1), mirrorPoint(l.num2));
-                }
-            }
-        }
-        return fig;
-    }
-
-    bool isGoal(const State& s) const {
-        const EdgeSet fig = figureOf(s);
+    bool isGoal(const State& s, const EdgeSet& figure) const {
         for (const GoalInfo& g : goals_) {
-            if (fig == g.edges && GameFunction::checkFinish(
-                                      boardFigure(problem_.mode, s.sets[0], s.sets[1]), g.lines)) {
+            if (figure == g.edges &&
+                GameFunction::checkFinish(boardFigure(problem_.mode, s.sets[0], s.sets[1]),
+                                          g.lines)) {
                 return true;
             }
         }
         return false;
     }
 
-    // A lower bound on the moves still needed, or kDead when no goal can be reached.
-    // What one goal's bounds say about a position.
-    struct GoalBound {
-        bool alive = false;     // the goal can still be reached
-        PointMask missing = 0;  // required points no line ends at yet
-        int h1 = 0;             // moves to add them
-        int h2 = 0;             // lines off the goal, each to be pulled
-        int h3 = 0;             // 1 unless the position already draws the goal
-    };
-    static constexpr int kMaxGoals = 4;
-
-    void goalBounds(const State& s, std::array<GoalBound, kMaxGoals>& out) const {
-        const PointMask e1 = endPoints(s.sets[0]);
-        const PointMask e2 = endPoints(s.sets[1]);
-        PointMask covered = e1 | e2;
-        if (problem_.mode == 2) covered |= mirrorMask(e1);
-        std::array<std::array<int, kPointCount>, 2> degree{};
+    // The figure, the degrees and every goal's bounds of a position, in one pass over its lines.
+    void appraise(const State& s, Appraisal& out) const {
+        const bool copy = problem_.mode == 2;
+        out.figure = EdgeSet{};
+        std::array<PointMask, 2> ends{};
+        PointMask mirrored = 0;
+        std::array<int, kMaxGoals> off{};
         for (int k = 0; k < 2; ++k) {
+            auto& degree = out.degree[k];
+            degree.fill(0);
             for (const LineNumber& l : s.sets[k]) {
-                ++degree[k][l.num1];
-                ++degree[k][l.num2];
+                ends[k] |= pointBit(l.num1) | pointBit(l.num2);
+                ++degree[l.num1];
+                ++degree[l.num2];
+                out.figure |= edges_.lineEdges(l.num1, l.num2);
+                if (copy) {
+                    const int m1 = mirrorPoint(l.num1);
+                    const int m2 = mirrorPoint(l.num2);
+                    out.figure |= edges_.lineEdges(m1, m2);
+                    if (k == 0) mirrored |= pointBit(m1) | pointBit(m2);
+                }
+                const int code = l.num1 * kPointCount + l.num2;
+                for (std::size_t i = 0; i < goals_.size(); ++i) off[i] += goals_[i].leaves[code];
             }
         }
-        const EdgeSet fig = figureOf(s);
+        const PointMask covered = ends[0] | ends[1] | mirrored;
+        out.bound = kDead;
         for (std::size_t i = 0; i < goals_.size(); ++i) {
             const GoalInfo& g = goals_[i];
-            GoalBound& b = out[i];
+            GoalBound& b = out.goals[i];
             b = GoalBound{};
-            if (((e1 | e2) & ~g.points) != 0) continue;
-            if (clean_ && !degreesFit(degree, g)) continue;
+            if (((ends[0] | ends[1]) & ~g.points) != 0) continue;
+            if (clean_ && !degreesFit(out.degree, ends, g)) continue;
             b.alive = true;
             b.missing = g.required & ~covered;
-            b.h1 = std::popcount(problem_.mode == 2 ? (b.missing & kUpperHalf) : b.missing);
-            for (const auto& set : s.sets) {
-                for (const LineNumber& l : set) b.h2 += g.leaves[l.num1 * kPointCount + l.num2];
+            const PointMask counted = copy ? (b.missing & kUpperHalf) : b.missing;
+            b.h1 = std::popcount(counted);
+            b.gaining = copy ? (counted | mirrorMask(counted)) : counted;
+            b.h2 = off[i];
+            b.h3 = out.figure == g.edges ? 0 : 1;
+            out.bound = std::min(out.bound, std::max({b.h1, b.h2, b.h3}));
+        }
+    }
+
+    // Lines end only at their end points, so only those can break a goal's arm counts.
+    static bool degreesFit(const std::array<std::array<std::uint8_t, kPointCount>, 2>& degree,
+                           const std::array<PointMask, 2>& ends, const GoalInfo& g) {
+        for (int k = 0; k < 2; ++k) {
+            for (PointMask m = ends[k]; m != 0; m &= m - 1) {
+                const int v = std::countr_zero(m);
+                if (degree[k][v] > g.arms[v]) return false;
             }
-            b.h3 = fig == g.edges ? 0 : 1;
-        }
-    }
-
-    // A lower bound on the moves still needed, or kDead when no goal can be reached.
-    int heuristic(const State& s) const {
-        std::array<GoalBound, kMaxGoals> bounds;
-        goalBounds(s, bounds);
-        int best = kDead;
-        for (std::size_t i = 0; i < goals_.size(); ++i) {
-            const GoalBound& b = bounds[i];
-            if (b.alive) best = std::min(best, std::max({b.h1, b.h2, b.h3}));
-        }
-        return best;
-    }
-
-    // Before trying pull (a, b) -> p: the child can have added at most p as a required point and
-    // lost at most the pulled line as a line off the goal.
-    int childBound(const std::array<GoalBound, kMaxGoals>& bounds, int a, int b, int p) const {
-        PointMask added = pointBit(p);
-        if (problem_.mode == 2) added |= pointBit(mirrorPoint(p));
-        int best = kDead;
-        for (std::size_t i = 0; i < goals_.size(); ++i) {
-            const GoalBound& gb = bounds[i];
-            if (!gb.alive) continue;
-            PointMask gained = gb.missing & added;
-            if (problem_.mode == 2) gained &= kUpperHalf;
-            const int h1 = gb.h1 - (gained != 0 ? 1 : 0);
-            const int h2 = gb.h2 - goals_[i].leaves[a * kPointCount + b];
-            best = std::min(best, std::max(h1, h2));
-        }
-        return best;
-    }
-
-    static bool degreesFit(const std::array<std::array<int, kPointCount>, 2>& degree,
-                           const GoalInfo& g) {
-        for (int v = 0; v < kPointCount; ++v) {
-            if (degree[0][v] > g.arms[v] || degree[1][v] > g.arms[v]) return false;
         }
         return true;
     }
 
-    std::string key(const State& s) const {
-        std::string k;
-        for (const auto& set : s.sets) {
-            std::array<std::uint16_t, 64> codes{};
-            std::size_t n = 0;
-            for (const LineNumber& l : set) {
-                if (n == codes.size()) break;
-                codes[n++] = static_cast<std::uint16_t>(std::min(l.num1, l.num2) * kPointCount +
-                                                        std::max(l.num1, l.num2));
-            }
-            std::sort(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(n));
-            for (std::size_t i = 0; i < n; ++i) {
-                k.push_back(static_cast<char>(codes[i] >> 8));
-                k.push_back(static_cast<char>(codes[i] & 0xFF));
-            }
-            k.push_back('|');
+    // The targets p for which pulling line a-b may still lead to a goal within `spare` more
+    // moves. Against each goal the child has p (and in copy mode its mirror) as its only new
+    // end point, so it lacks at most one required point fewer; and it has at most the pulled
+    // line fewer off the goal, but a new line a-p or b-p that leaves the goal adds one (cut
+    // into pieces, at least one piece still leaves it; a line cut at p leaves it no less than
+    // before). So the child's bound is at least what this counts, and a target refused here
+    // is one whose child the search would refuse too.
+    PointMask hopefulTargets(const Appraisal& appraisal, int a, int b, int spare) const {
+        PointMask hopeful = 0;
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            const GoalBound& gb = appraisal.goals[i];
+            if (!gb.alive) continue;
+            const int slack = spare - (gb.h2 - goals_[i].leaves[a * kPointCount + b]);
+            if (slack < 0) continue;
+            PointMask reach = goalPoints_[i];
+            if (gb.h1 > spare) reach &= gb.h1 - 1 <= spare ? gb.gaining : 0;
+            const PointMask offA = leavesFrom_[i][a];
+            const PointMask offB = leavesFrom_[i][b];
+            if (slack == 0) reach &= ~(offA | offB);
+            if (slack == 1) reach &= ~(offA & offB);
+            hopeful |= reach;
         }
-        k.push_back(s.secondOnly ? '2' : '1');
-        return k;
+        return hopeful;
     }
 
-    bool dfs(const State& s, int g, int bound) {
-        if (isGoal(s)) return true;
+    // The position's identity for the table: each set's lines as sorted codes (orientation
+    // dropped), a separator after each set, then whether set 1 is frozen.
+    static void makeKey(const State& s, std::vector<std::uint16_t>& key) {
+        constexpr std::uint16_t kEndOfSet = 0xFFFF;
+        key.clear();
+        for (const auto& set : s.sets) {
+            const std::size_t from = key.size();
+            for (const LineNumber& l : set) {
+                // Like the reference keys: a set is known by its first 64 lines.
+                if (key.size() - from == 64) break;
+                key.push_back(static_cast<std::uint16_t>(std::min(l.num1, l.num2) * kPointCount +
+                                                         std::max(l.num1, l.num2)));
+            }
+            std::sort(key.begin() + static_cast<std::ptrdiff_t>(from), key.end());
+            key.push_back(kEndOfSet);
+        }
+        key.push_back(s.secondOnly ? 2 : 1);
+    }
+
+    bool dfs(const State& s, const Appraisal& appraisal, int g, int bound) {
+        if (isGoal(s, appraisal.figure)) return true;
         if (expanded_ >= limits_.nodeBudget) {
             aborted_ = true;
             return false;
         }
         const int budget = bound - g;
-        std::string k = key(s);
-        if (auto it = seen_.find(k); it != seen_.end() && it->second >= budget) return false;
+        std::vector<std::uint16_t>& key = keys_[g];
+        makeKey(s, key);
+        if (const int* searched = seen_.find(key); searched != nullptr && *searched >= budget) {
+            return false;
+        }
         ++expanded_;
-        std::array<GoalBound, kMaxGoals> bounds;
-        goalBounds(s, bounds);
+        const int spare = bound - g - 1;
         PullResult& out = scratch_[g];
         const int firstSet = s.secondOnly ? 1 : 0;
         const int lastSet = problem_.mode == 3 ? 1 : 0;
         for (int si = firstSet; si <= lastSet; ++si) {
             const auto& lines = s.sets[si];
-            std::array<int, kPointCount> degree{};
-            for (const LineNumber& l : lines) {
-                ++degree[l.num1];
-                ++degree[l.num2];
-            }
             PointMask targets = targets_;
             if (clean_) {
                 for (int v = 0; v < kPointCount; ++v) {
-                    if (degree[v] + 2 > maxArms_[v]) targets &= ~pointBit(v);
+                    if (appraisal.degree[si][v] + 2 > maxArms_[v]) targets &= ~pointBit(v);
                 }
             }
             for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
                 const LineNumber l = lines[i];
-                PointMask t = targets & ~pointBit(l.num1) & ~pointBit(l.num2);
+                PointMask t = targets & ~pointBit(l.num1) & ~pointBit(l.num2) &
+                              hopefulTargets(appraisal, l.num1, l.num2, spare);
                 while (t != 0) {
                     const int p = std::countr_zero(t);
                     t &= t - 1;
-                    if (g + 1 + childBound(bounds, l.num1, l.num2, p) > bound) continue;
                     const PullRequest request{problem_.mode, lines, i, p};
                     if (!rules_.applyPull(request, out)) continue;
                     // The child lives in this depth's buffer, so its vectors keep their storage.
@@ -311,41 +264,49 @@ private:
                     child.sets[1].assign(s.sets[1].begin(), s.sets[1].end());
                     child.sets[si].assign(out.lines.begin(), out.lines.end());
                     child.secondOnly = s.secondOnly || si == 1;
-                    const int h = heuristic(child);
+                    Appraisal& childAppraisal = childAppraisals_[g];
+                    appraise(child, childAppraisal);
+                    const int h = childAppraisal.bound;
                     if (h == kDead || g + 1 + h > bound) continue;
                     ++children_;
                     path_.push_back({si + 1, l.num1, l.num2, p});
-                    if (dfs(child, g + 1, bound)) return true;
+                    if (dfs(child, childAppraisal, g + 1, bound)) return true;
                     path_.pop_back();
                     if (aborted_) return false;
                 }
             }
         }
-        int& stored = seen_[std::move(k)];
+        int& stored = seen_.at(key);
         stored = std::max(stored, budget);
         return false;
     }
 
-    const GridEdges& edges_;                     // the board's edges and the core's pull rules
-    const PullRules& rules_;                     // the one-move function
-    const Problem& problem_;                     // what is being solved
-    const SolverLimits& limits_;                 // how far and how long
-    std::vector<GoalInfo> goals_;                // one per accepted figure
-    PointMask targets_ = 0;                      // points on some accepted figure
-    std::array<int, kPointCount> maxArms_{};     // most figure edges at each point, over the goals
-    bool clean_ = true;                          // the start is clean: the strong bounds hold
-    std::vector<PullResult> scratch_;            // one pull result per depth
-    std::vector<State> childStates_;             // one child position per depth
-    std::vector<Move> path_;                     // moves from the root to the current state
-    std::unordered_map<std::string, int> seen_;  // state -> moves searched from it in vain
-    std::int64_t expanded_ = 0;                  // states expanded so far
-    std::int64_t children_ = 0;                  // pulls followed after the bounds
-    bool aborted_ = false;                       // the node budget ran out
+    const GridEdges& edges_;                  // the board's edges and the core's pull rules
+    const PullRules& rules_;                  // the one-move function
+    const Problem& problem_;                  // what is being solved
+    const SolverLimits& limits_;              // how far and how long
+    std::vector<GoalInfo> goals_;             // one per accepted figure
+    PointMask targets_ = 0;                   // points on some accepted figure
+    std::array<int, kPointCount> maxArms_{};  // most figure edges at each point, over the goals
+    std::array<PointMask, kMaxGoals> goalPoints_{};  // points on each goal
+    // [goal][a]: the points p for which line a-p has an edge off that goal
+    std::array<std::array<PointMask, kPointCount>, kMaxGoals> leavesFrom_{};
+    bool clean_ = true;                             // the start is clean: the strong bounds hold
+    std::vector<PullResult> scratch_;               // one pull result per depth
+    std::vector<State> childStates_;                // one child position per depth
+    std::vector<Appraisal> childAppraisals_;        // what is known of that child
+    std::vector<std::vector<std::uint16_t>> keys_;  // the key of the position at each depth
+    std::vector<Move> path_;                        // moves from the root to the current state
+    StateTable seen_;                               // state -> moves searched from it in vain
+    std::int64_t expanded_ = 0;                     // states expanded so far
+    std::int64_t children_ = 0;                     // pulls followed after the bounds
+    bool aborted_ = false;                          // the node budget ran out
 };
 
 }  // namespace
 
 SolveResult Solver::solve(const Problem& problem, const SolverLimits& limits) const {
+    if (kind_ == SearchKind::Reference) return referenceSolve(edges_, problem, limits);
     Search search(edges_, problem, limits);
     return search.run();
 }
@@ -357,10 +318,7 @@ int Solver::lowerBound(const Problem& problem) const {
 }
 
 bool Solver::isClean(std::span<const LineNumber> lines) const {
-    Problem none;
-    SolverLimits limits;
-    const Search search(edges_, none, limits);
-    return search.cleanSet(lines);
+    return cleanSet(edges_.rules(), lines);
 }
 
 int Solver::legalPulls(int mode, std::span<const LineNumber> lines) const {
