@@ -1,9 +1,11 @@
 #include "tools/levels/Verifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "core/GameFunction.h"
 #include "core/Geometry.h"
@@ -229,15 +231,44 @@ void Verifier::checkCurve(int mode, const std::vector<int>& d, std::vector<std::
     }
 }
 
+std::vector<LevelReport> Verifier::verifyAll(const LevelSet& levels,
+                                             const VerifyOptions& options) const {
+    std::vector<const Level*> all;
+    for (const auto& list : levels) {
+        for (const Level& level : list) all.push_back(&level);
+    }
+    std::vector<LevelReport> reports(all.size());
+    // Each level's checks stand alone, so workers take levels one at a time; each report goes
+    // to its level's place, which keeps the report independent of the timing. The last levels
+    // of a mode are the hardest, so they are handed out first: a long search started late
+    // would leave the other threads idle at the end.
+    std::atomic<std::size_t> taken{0};
+    const auto work = [&] {
+        for (std::size_t k = taken++; k < all.size(); k = taken++) {
+            const std::size_t i = all.size() - 1 - k;
+            reports[i] = verifyLevel(*all[i], options);
+        }
+    };
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads =
+        std::min(options.threads > 0 ? options.threads : cores, static_cast<int>(all.size()));
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    return reports;
+}
+
 VerifyReport Verifier::verify(const LevelSet& levels, const VerifyOptions& options) const {
     VerifyReport report;
+    std::vector<LevelReport> reports = verifyAll(levels, options);
+    std::size_t next = 0;
     for (int mode = 1; mode <= 3; ++mode) {
         const auto& list = levels[mode - 1];
         std::map<std::pair<std::vector<int>, std::vector<int>>, int> seen;
         std::vector<int> difficulty;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Level& level = list[i];
-            LevelReport r = verifyLevel(level, options);
+            LevelReport r = std::move(reports[next++]);
             if (level.number != static_cast<int>(i) + 1) {
                 r.faults.push_back("out of order: found at position " + std::to_string(i + 1));
             }

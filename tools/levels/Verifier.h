@@ -14,6 +14,7 @@ struct VerifyOptions {
     SolverLimits limits{12, 400000};      // the minimal-move search of each level
     SolverLimits altLimits{14, 2000000};  // the search for a level's alternative figure
     bool checkFile = true;  // also check the file as a whole: level counts, difficulty curve
+    int threads = 0;        // levels checked at once; 0: one per core. The report is the same.
 };
 
 // What was found about one level.
@@ -53,7 +54,8 @@ struct VerifyReport {
 // played with its pull function and judged by its solution check.
 class Verifier {
 public:
-    explicit Verifier(const GridEdges& edges) : edges_(edges), solver_(edges) {}
+    explicit Verifier(const GridEdges& edges, SearchKind search = SearchKind::Fast)
+        : edges_(edges), solver_(edges, search) {}
 
     LevelReport verifyLevel(const Level& level, const VerifyOptions& options = {}) const;
     VerifyReport verify(const LevelSet& levels, const VerifyOptions& options = {}) const;
@@ -64,6 +66,9 @@ public:
                            std::vector<std::string>& faults);
 
 private:
+    // verifyLevel of every level, mode by mode, spread over the option's threads.
+    std::vector<LevelReport> verifyAll(const LevelSet& levels, const VerifyOptions& options) const;
+
     const GridEdges& edges_;  // the board's edges and pull rules
     Solver solver_;           // the minimal-move search
 };
