@@ -71,6 +71,14 @@ public:
         return result;
     }
 
+    int rootBound() const {
+        State root;
+        root.sets[0] = problem_.lines;
+        root.sets[1] = problem_.lines2;
+        const int h = heuristic(root);
+        return h == kDead ? -1 : h;
+    }
+
 private:
     EdgeSet figureOf(const State& s) const {
         EdgeSet fig;
@@ -275,6 +283,12 @@ SolveResult referenceSolve(const GridEdges& edges, const Problem& problem,
                            const SolverLimits& limits) {
     ReferenceSearch search(edges, problem, limits);
     return search.run();
+}
+
+int referenceLowerBound(const GridEdges& edges, const Problem& problem) {
+    const SolverLimits limits;
+    const ReferenceSearch search(edges, problem, limits);
+    return search.rootBound();
 }
 
 }  // namespace levels

@@ -11,5 +11,7 @@ namespace levels {
 // against.
 SolveResult referenceSolve(const GridEdges& edges, const Problem& problem,
                            const SolverLimits& limits);
+// Its lower bound for the start, as Solver::lowerBound.
+int referenceLowerBound(const GridEdges& edges, const Problem& problem);
 
 }  // namespace levels

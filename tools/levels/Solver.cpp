@@ -312,6 +312,7 @@ SolveResult Solver::solve(const Problem& problem, const SolverLimits& limits) co
 }
 
 int Solver::lowerBound(const Problem& problem) const {
+    if (kind_ == SearchKind::Reference) return referenceLowerBound(edges_, problem);
     const SolverLimits limits;
     const Search search(edges_, problem, limits);
     return search.rootBound();
