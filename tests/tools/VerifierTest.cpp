@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PullRules.h"
+#include "tools/levels/LevelFile.h"
 #include "tools/levels/Tutorials.h"
 #include "tools/levels/Verifier.h"
 
@@ -127,6 +128,35 @@ TEST_F(VerifierTest, DuplicatesAndCountsAreFileFaults) {
     EXPECT_FALSE(report.ok());
     EXPECT_EQ(report.summary(), "levels: 3 checked, 2 valid, 1 failing");
     EXPECT_FALSE(report.fileFaults.empty());  // far fewer levels than the game needs
+}
+
+// Levels are checked on several threads at once; what comes out must not depend on which
+// finished first. The shipped file, with a few faults put in so that fault lists, file faults
+// and duplicates are compared too, gives the same report on one thread and on eight.
+TEST_F(VerifierTest, ParallelChecksGiveTheSerialReport) {
+    LevelSet set;
+    std::string error;
+    ASSERT_TRUE(
+        readLevelFile(TANGLOOM_FIXTURES "/../../assets-src/data/level_data.plist", set, error))
+        << error;
+    set[0][4].tips = {{0, 2, 4}};       // a hint that names no line
+    set[1][30] = set[1][29];            // a duplicate, numbered as its original
+    set[2].erase(set[2].begin() + 40);  // one missing: counts and order both break
+    VerifyOptions serial;
+    serial.threads = 1;
+    VerifyOptions parallel;
+    parallel.threads = 8;
+    const VerifyReport one = verifier.verify(set, serial);
+    const VerifyReport eight = verifier.verify(set, parallel);
+    EXPECT_FALSE(one.ok());
+    EXPECT_GT(one.failing, 2);
+    ASSERT_EQ(one.levels.size(), eight.levels.size());
+    for (std::size_t i = 0; i < one.levels.size(); ++i) {
+        EXPECT_EQ(one.levels[i], eight.levels[i])
+            << modeName(one.levels[i].mode) << " level " << one.levels[i].number;
+    }
+    EXPECT_EQ(one.fileFaults, eight.fileFaults);
+    EXPECT_TRUE(one == eight);
 }
 
 TEST_F(VerifierTest, DifficultyCurve) {

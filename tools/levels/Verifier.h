@@ -35,6 +35,7 @@ struct LevelReport {
     int altMoves = -1;                // moves to the alternative figure, when there is one
 
     bool valid() const { return faults.empty(); }
+    friend bool operator==(const LevelReport&, const LevelReport&) = default;
     // The difficulty the curve is judged by: the minimum when known, else the hints' length.
     int difficulty() const { return minimalMoves >= 0 ? minimalMoves : hintMoves; }
 };
@@ -47,6 +48,7 @@ struct VerifyReport {
     int failing = 0;                      // levels with a fault
 
     bool ok() const { return failing == 0 && fileFaults.empty(); }
+    friend bool operator==(const VerifyReport&, const VerifyReport&) = default;
     std::string summary() const;  // "levels: N checked, N valid, N failing"
 };
 
