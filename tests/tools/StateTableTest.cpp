@@ -14,7 +14,7 @@ using Key = std::vector<std::uint16_t>;
 
 // The table must behave as a map from key to number however the keys resemble each other
 // (one a prefix of another, the same codes in another order, the empty key) and across its
-// growth: a mix-up would let the search skip a position it never searched.
+// growth, entry numbers included: a mix-up would let the search skip a position it never searched.
 TEST(StateTableTest, ActsAsAMapThroughGrowth) {
     StateTable table;
     std::map<Key, int> model;
@@ -34,9 +34,12 @@ TEST(StateTableTest, ActsAsAMapThroughGrowth) {
             ASSERT_EQ(*found, it->second) << "step " << step;
         }
         if (rng() % 2 == 0) {
-            int& value = table.at(k);
-            ASSERT_EQ(value, model[k]) << "step " << step;  // new keys start at 0
-            value = step;
+            bool fresh = false;
+            const std::uint32_t entry = table.intern(k, -step, fresh);
+            ASSERT_EQ(fresh, it == model.end()) << "step " << step;
+            // A new key starts with the number given; an old one keeps its own.
+            ASSERT_EQ(table.value(entry), fresh ? -step : it->second) << "step " << step;
+            table.value(entry) = step;
             model[k] = step;
         }
     }
@@ -45,7 +48,8 @@ TEST(StateTableTest, ActsAsAMapThroughGrowth) {
     for (int n = 0; n < 5000; ++n) {
         Key k(12);
         for (auto& code : k) code = static_cast<std::uint16_t>(rng() % 625);
-        table.at(k) = n;
+        bool fresh = false;
+        table.value(table.intern(k, n, fresh)) = n;
         model[k] = n;
     }
     for (const auto& [k, v] : model) {

@@ -37,26 +37,29 @@ std::size_t StateTable::probe(std::span<const std::uint16_t> key, std::uint64_t 
 const int* StateTable::find(std::span<const std::uint16_t> key) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[probe(key, hashOf(key))];
-    return slot.offset == kEmpty ? nullptr : &slot.value;
+    return slot.offset == kEmpty ? nullptr : &values_[slot.entry];
 }
 
-int& StateTable::at(std::span<const std::uint16_t> key) {
+std::uint32_t StateTable::intern(std::span<const std::uint16_t> key, int initial, bool& fresh) {
     const std::uint64_t hash = hashOf(key);
     if (!slots_.empty()) {
         const std::size_t i = probe(key, hash);
-        if (slots_[i].offset != kEmpty) return slots_[i].value;
+        if (slots_[i].offset != kEmpty) {
+            fresh = false;
+            return slots_[i].entry;
+        }
     }
     // Keep at least half the slots free so probe runs stay short.
-    if (2 * (count_ + 1) > slots_.size()) grow();
-    const std::size_t i = probe(key, hash);
-    Slot& slot = slots_[i];
+    if (2 * (values_.size() + 1) > slots_.size()) grow();
+    Slot& slot = slots_[probe(key, hash)];
     slot.hash = hash;
     slot.offset = static_cast<std::uint32_t>(arena_.size());
     slot.length = static_cast<std::uint32_t>(key.size());
-    slot.value = 0;
+    slot.entry = static_cast<std::uint32_t>(values_.size());
     arena_.insert(arena_.end(), key.begin(), key.end());
-    ++count_;
-    return slot.value;
+    values_.push_back(initial);
+    fresh = true;
+    return slot.entry;
 }
 
 void StateTable::grow() {
