@@ -233,7 +233,9 @@ TEST_F(SolverTest, ExpandsTheSameStatesAsTheReferenceSearch) {
         if (p.mode == 3) p.lines2 = {randomLine(), randomLine()};
         const int moves = 1 + static_cast<int>(rng() % 6);
         p.goals = {walk(p.mode, p.lines, p.lines2, moves)};
-        if (rng() % 3 == 0) p.goals.push_back(walk(p.mode, p.lines, p.lines2, moves));
+        for (int more = static_cast<int>(rng() % 4); more > 1; --more) {
+            p.goals.push_back(walk(p.mode, p.lines, p.lines2, moves));
+        }
         if (rng() % 8 == 0) p.goals.push_back({randomLine(), randomLine()});
         // Fewer moves allowed than the walk took: often none is short enough.
         const int maxMoves = 2 + static_cast<int>(rng() % 5);

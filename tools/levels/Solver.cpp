@@ -27,13 +27,20 @@ struct GoalBound {
 
 // Everything the search derives from one position, worked out once when the position is made:
 // its parent needs the bound to decide whether to enter it, and entering it needs the same
-// figures again for the goal test and for pruning its pulls.
+// figures again for the goal test and for pruning its pulls. A child's appraisal is its
+// parent's corrected for the few lines the pull took away and added.
 struct Appraisal {
-    EdgeSet figure;  // what the position draws
+    std::array<PointMask, 2> ends{};  // end points of each set
+    PointMask mirrored = 0;           // copy mode: the mirrors of set 1's end points
     std::array<std::array<std::uint8_t, kPointCount>, 2>
-        degree{};                            // lines ending at each point, per set
-    std::array<GoalBound, kMaxGoals> goals;  // per accepted figure
-    int bound = kDead;                       // moves still needed at least
+        degree{};                                       // lines ending at each point, per set
+    std::array<std::array<bool, kMaxGoals>, 2> fits{};  // per set and goal: no point ends more
+                                                        // lines than the goal has edges there
+    std::array<int, kMaxGoals> off{};                   // per goal: lines with an edge off it
+    std::array<GoalBound, kMaxGoals> goals;             // per accepted figure
+    int bound = kDead;                                  // moves still needed at least
+    EdgeSet figure;                                     // what the position draws, once figureKnown
+    bool figureKnown = false;                           // it is only needed when a goal is near
 };
 
 class Search {
@@ -72,7 +79,7 @@ public:
         }
         Appraisal rootAppraisal;
         appraise(root, rootAppraisal);
-        if (isGoal(root, rootAppraisal.figure)) {
+        if (isGoal(root, figureOf(root, rootAppraisal))) {
             result.outcome = SolveOutcome::Solved;
             result.moves = 0;
             return result;
@@ -124,60 +131,115 @@ private:
         return false;
     }
 
-    // The figure, the degrees and every goal's bounds of a position, in one pass over its lines.
-    void appraise(const State& s, Appraisal& out) const {
-        const bool copy = problem_.mode == 2;
-        out.figure = EdgeSet{};
-        std::array<PointMask, 2> ends{};
-        PointMask mirrored = 0;
-        std::array<int, kMaxGoals> off{};
-        for (int k = 0; k < 2; ++k) {
-            auto& degree = out.degree[k];
-            degree.fill(0);
-            for (const LineNumber& l : s.sets[k]) {
-                ends[k] |= pointBit(l.num1) | pointBit(l.num2);
-                ++degree[l.num1];
-                ++degree[l.num2];
-                out.figure |= edges_.lineEdges(l.num1, l.num2);
-                if (copy) {
-                    const int m1 = mirrorPoint(l.num1);
-                    const int m2 = mirrorPoint(l.num2);
-                    out.figure |= edges_.lineEdges(m1, m2);
-                    if (k == 0) mirrored |= pointBit(m1) | pointBit(m2);
+    const EdgeSet& figureOf(const State& s, Appraisal& a) const {
+        if (a.figureKnown) return a.figure;
+        a.figure = EdgeSet{};
+        for (const auto& set : s.sets) {
+            for (const LineNumber& l : set) {
+                a.figure |= edges_.lineEdges(l.num1, l.num2);
+                if (problem_.mode == 2) {
+                    a.figure |= edges_.lineEdges(mirrorPoint(l.num1), mirrorPoint(l.num2));
                 }
-                const int code = l.num1 * kPointCount + l.num2;
-                for (std::size_t i = 0; i < goals_.size(); ++i) off[i] += goals_[i].leaves[code];
             }
         }
-        const PointMask covered = ends[0] | ends[1] | mirrored;
-        out.bound = kDead;
+        a.figureKnown = true;
+        return a.figure;
+    }
+
+    // A position's appraisal from scratch (the root's).
+    void appraise(const State& s, Appraisal& out) const {
+        out.ends = {};
+        out.off = {};
+        for (int k = 0; k < 2; ++k) {
+            out.degree[k].fill(0);
+            for (const LineNumber& l : s.sets[k]) count(l, 1, out.degree[k], out.off);
+            for (const LineNumber& l : s.sets[k])
+                out.ends[k] |= pointBit(l.num1) | pointBit(l.num2);
+            for (std::size_t i = 0; i < goals_.size(); ++i) {
+                out.fits[k][i] = fits(out.degree[k], out.ends[k], goals_[i]);
+            }
+        }
+        out.mirrored = problem_.mode == 2 ? mirrorMask(out.ends[0]) : 0;
+        out.figureKnown = false;
+        judge(s, out);
+    }
+
+    // The child's appraisal: the parent's, less the pulled line and the line the target cut,
+    // plus the lines the pull made (`out.lines` past `keptCount`).
+    void appraiseChild(const Appraisal& parent, std::span<const LineNumber> before, int pulled,
+                       const PullResult& pull, int set, const State& child, Appraisal& out) const {
+        out.ends = parent.ends;
+        out.degree = parent.degree;
+        out.fits = parent.fits;
+        out.off = parent.off;
+        auto& degree = out.degree[set];
+        PointMask touched = 0;
+        const auto take = [&](const LineNumber& l) {
+            count(l, -1, degree, out.off);
+            touched |= pointBit(l.num1) | pointBit(l.num2);
+        };
+        take(before[pulled]);
+        if (pull.splitIndex >= 0) take(before[pull.splitIndex]);
+        PointMask added = 0;
+        for (std::size_t k = static_cast<std::size_t>(pull.keptCount); k < pull.lines.size(); ++k) {
+            const LineNumber& l = pull.lines[k];
+            count(l, 1, degree, out.off);
+            added |= pointBit(l.num1) | pointBit(l.num2);
+        }
+        touched |= added;
+        // A pull never takes a count away from a point: the ends of the pulled line and of a
+        // cut line end the new lines. So the end points only grow, and a goal that a point's
+        // count has outgrown stays outgrown; only the touched points can newly break a fit.
+        out.ends[set] |= added;
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            out.fits[set][i] = out.fits[set][i] && fits(degree, touched, goals_[i]);
+        }
+        out.mirrored = problem_.mode == 2 ? mirrorMask(out.ends[0]) : 0;
+        out.figureKnown = false;
+        judge(child, out);
+    }
+
+    // Adds (or with sign -1 removes) a line's ends and its count of lines off each goal.
+    void count(const LineNumber& l, int sign, std::array<std::uint8_t, kPointCount>& degree,
+               std::array<int, kMaxGoals>& off) const {
+        degree[l.num1] = static_cast<std::uint8_t>(degree[l.num1] + sign);
+        degree[l.num2] = static_cast<std::uint8_t>(degree[l.num2] + sign);
+        const int code = l.num1 * kPointCount + l.num2;
+        for (std::size_t i = 0; i < goals_.size(); ++i) off[i] += sign * goals_[i].leaves[code];
+    }
+
+    // Lines end only at their end points, so only those can break a goal's arm counts.
+    static bool fits(const std::array<std::uint8_t, kPointCount>& degree, PointMask points,
+                     const GoalInfo& g) {
+        for (PointMask m = points; m != 0; m &= m - 1) {
+            const int v = std::countr_zero(m);
+            if (degree[v] > g.arms[v]) return false;
+        }
+        return true;
+    }
+
+    // Every goal's bounds from the appraisal's counts.
+    void judge(const State& s, Appraisal& a) const {
+        const bool copy = problem_.mode == 2;
+        const PointMask ends = a.ends[0] | a.ends[1];
+        const PointMask covered = ends | a.mirrored;
+        a.bound = kDead;
         for (std::size_t i = 0; i < goals_.size(); ++i) {
             const GoalInfo& g = goals_[i];
-            GoalBound& b = out.goals[i];
+            GoalBound& b = a.goals[i];
             b = GoalBound{};
-            if (((ends[0] | ends[1]) & ~g.points) != 0) continue;
-            if (clean_ && !degreesFit(out.degree, ends, g)) continue;
+            if ((ends & ~g.points) != 0) continue;
+            if (clean_ && !(a.fits[0][i] && a.fits[1][i])) continue;
             b.alive = true;
             b.missing = g.required & ~covered;
             const PointMask counted = copy ? (b.missing & kUpperHalf) : b.missing;
             b.h1 = std::popcount(counted);
             b.gaining = copy ? (counted | mirrorMask(counted)) : counted;
-            b.h2 = off[i];
-            b.h3 = out.figure == g.edges ? 0 : 1;
-            out.bound = std::min(out.bound, std::max({b.h1, b.h2, b.h3}));
+            b.h2 = a.off[i];
+            // Drawing the goal matters only once nothing else is missing.
+            b.h3 = (b.h1 == 0 && b.h2 == 0 && !(figureOf(s, a) == g.edges)) ? 1 : 0;
+            a.bound = std::min(a.bound, std::max({b.h1, b.h2, b.h3}));
         }
-    }
-
-    // Lines end only at their end points, so only those can break a goal's arm counts.
-    static bool degreesFit(const std::array<std::array<std::uint8_t, kPointCount>, 2>& degree,
-                           const std::array<PointMask, 2>& ends, const GoalInfo& g) {
-        for (int k = 0; k < 2; ++k) {
-            for (PointMask m = ends[k]; m != 0; m &= m - 1) {
-                const int v = std::countr_zero(m);
-                if (degree[k][v] > g.arms[v]) return false;
-            }
-        }
-        return true;
     }
 
     // The targets p for which pulling line a-b may still lead to a goal within `spare` more
@@ -206,26 +268,43 @@ private:
     }
 
     // The position's identity for the table: each set's lines as sorted codes (orientation
-    // dropped), a separator after each set, then whether set 1 is frozen.
+    // dropped), a separator after each set, then whether set 1 is frozen. The codes are
+    // sorted by marking them in a bit set and reading it back in order, which needs no
+    // comparisons; a set with a line twice is sorted the ordinary way.
     static void makeKey(const State& s, std::vector<std::uint16_t>& key) {
         constexpr std::uint16_t kEndOfSet = 0xFFFF;
+        constexpr int kWords = (kPointCount * kPointCount + 63) / 64;
         key.clear();
         for (const auto& set : s.sets) {
             const std::size_t from = key.size();
+            std::array<std::uint64_t, kWords> marked{};
+            bool twice = false;
             for (const LineNumber& l : set) {
                 // Like the reference keys: a set is known by its first 64 lines.
                 if (key.size() - from == 64) break;
-                key.push_back(static_cast<std::uint16_t>(std::min(l.num1, l.num2) * kPointCount +
-                                                         std::max(l.num1, l.num2)));
+                const int code = std::min(l.num1, l.num2) * kPointCount + std::max(l.num1, l.num2);
+                const std::uint64_t bit = std::uint64_t{1} << (code & 63);
+                twice = twice || (marked[code >> 6] & bit) != 0;
+                marked[code >> 6] |= bit;
+                key.push_back(static_cast<std::uint16_t>(code));
             }
-            std::sort(key.begin() + static_cast<std::ptrdiff_t>(from), key.end());
+            if (twice) {
+                std::sort(key.begin() + static_cast<std::ptrdiff_t>(from), key.end());
+            } else {
+                key.resize(from);
+                for (int w = 0; w < kWords; ++w) {
+                    for (std::uint64_t m = marked[w]; m != 0; m &= m - 1) {
+                        key.push_back(static_cast<std::uint16_t>(w * 64 + std::countr_zero(m)));
+                    }
+                }
+            }
             key.push_back(kEndOfSet);
         }
         key.push_back(s.secondOnly ? 2 : 1);
     }
 
-    bool dfs(const State& s, const Appraisal& appraisal, int g, int bound) {
-        if (isGoal(s, appraisal.figure)) return true;
+    bool dfs(const State& s, Appraisal& appraisal, int g, int bound) {
+        if (isGoal(s, figureOf(s, appraisal))) return true;
         if (expanded_ >= limits_.nodeBudget) {
             aborted_ = true;
             return false;
@@ -233,9 +312,12 @@ private:
         const int budget = bound - g;
         std::vector<std::uint16_t>& key = keys_[g];
         makeKey(s, key);
-        if (const int* searched = seen_.find(key); searched != nullptr && *searched >= budget) {
-            return false;
-        }
+        // The position is entered in the table now, as searched -1 moves deep: below any
+        // budget, so to a repetition further down it is as good as absent, and its entry is
+        // at hand when the search from it has failed.
+        bool fresh = false;
+        const std::uint32_t entry = seen_.intern(key, -1, fresh);
+        if (!fresh && seen_.value(entry) >= budget) return false;
         ++expanded_;
         const int spare = bound - g - 1;
         PullResult& out = scratch_[g];
@@ -265,7 +347,7 @@ private:
                     child.sets[si].assign(out.lines.begin(), out.lines.end());
                     child.secondOnly = s.secondOnly || si == 1;
                     Appraisal& childAppraisal = childAppraisals_[g];
-                    appraise(child, childAppraisal);
+                    appraiseChild(appraisal, lines, i, out, si, child, childAppraisal);
                     const int h = childAppraisal.bound;
                     if (h == kDead || g + 1 + h > bound) continue;
                     ++children_;
@@ -276,8 +358,8 @@ private:
                 }
             }
         }
-        int& stored = seen_.at(key);
-        stored = std::max(stored, budget);
+        int& searched = seen_.value(entry);
+        searched = std::max(searched, budget);
         return false;
     }
 
