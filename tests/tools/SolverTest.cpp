@@ -77,6 +77,34 @@ int bruteForce(const Problem& p, int maxDepth) {
     return -1;
 }
 
+// A random line between two different board points.
+LineNumber randomLine(std::mt19937_64& rng) {
+    const int a = static_cast<int>(rng() % 25);
+    int b = static_cast<int>(rng() % 25);
+    if (b == a) b = (a + 7) % 25;
+    return LineNumber{a, b};
+}
+
+// The figure `moves` random legal pulls make of a start (in double mode each on a random set;
+// a pull that finds no legal target in 50 tries is left out).
+std::vector<LineNumber> randomWalkFigure(int mode, std::vector<LineNumber> s1,
+                                         std::vector<LineNumber> s2, int moves,
+                                         std::mt19937_64& rng) {
+    for (int k = 0; k < moves; ++k) {
+        auto& set = (mode == 3 && rng() % 2 == 1) ? s2 : s1;
+        for (int tries = 0; tries < 50; ++tries) {
+            const int i = static_cast<int>(rng() % set.size());
+            const PullResult r =
+                SolverTest::rules().applyPull({mode, set, i, static_cast<int>(rng() % 25)});
+            if (r.accepted()) {
+                set = r.lines;
+                break;
+            }
+        }
+    }
+    return boardFigure(mode, s1, s2);
+}
+
 TEST_F(SolverTest, TutorialLevelsNeedTheirTutorialMoves) {
     const int expected[] = {4, 2, 2};
     for (int mode = 1; mode <= 3; ++mode) {
@@ -151,32 +179,13 @@ TEST_F(SolverTest, AgreesWithBreadthFirstSearchOnRandomPuzzles) {
         const int mode = 1 + trial % 3;
         Problem p;
         p.mode = mode;
-        const auto randomLine = [&] {
-            const int a = static_cast<int>(rng() % 25);
-            int b = static_cast<int>(rng() % 25);
-            if (b == a) b = (a + 7) % 25;
-            return LineNumber{a, b};
-        };
-        p.lines = {randomLine()};
-        if (rng() % 2 == 0) p.lines.push_back(randomLine());
-        if (mode == 3) p.lines2 = {randomLine()};
+        p.lines = {randomLine(rng)};
+        if (rng() % 2 == 0) p.lines.push_back(randomLine(rng));
+        if (mode == 3) p.lines2 = {randomLine(rng)};
         if (!solver.isClean(p.lines) || !solver.isClean(p.lines2)) continue;
         // Walk forwards 1 to 3 random legal pulls; the result is the goal.
-        std::vector<LineNumber> s1 = p.lines, s2 = p.lines2;
         const int walk = 1 + static_cast<int>(rng() % 3);
-        for (int k = 0; k < walk; ++k) {
-            auto& set = (mode == 3 && rng() % 2 == 1) ? s2 : s1;
-            for (int tries = 0; tries < 50; ++tries) {
-                const int i = static_cast<int>(rng() % set.size());
-                const PullResult r =
-                    rules().applyPull({mode, set, i, static_cast<int>(rng() % 25)});
-                if (r.accepted()) {
-                    set = r.lines;
-                    break;
-                }
-            }
-        }
-        p.goals = {boardFigure(mode, s1, s2)};
+        p.goals = {randomWalkFigure(mode, p.lines, p.lines2, walk, rng)};
         // Three moves deep only from a single line: plain search grows fast.
         const bool deep = walk == 3 && p.lines.size() + p.lines2.size() == 1 && deepCases < 4;
         deepCases += deep ? 1 : 0;
@@ -192,6 +201,53 @@ TEST_F(SolverTest, AgreesWithBreadthFirstSearchOnRandomPuzzles) {
         ++compared;
     }
     EXPECT_GE(compared, 30);
+}
+
+// The solver's bookkeeping (bounds carried from parent to child, pulls refused before they
+// are made, positions in a flat table) must change nothing but the time: on random puzzles of
+// every mode, clean starts or not, with alternative goals and with budgets that run out, it
+// expands the same states and finds the same path as the plain reference search. Counting
+// states catches a pruning slip that still finds a shortest solution.
+TEST_F(SolverTest, ExpandsTheSameStatesAsTheReferenceSearch) {
+    const Solver reference(edges(), SearchKind::Reference);
+    std::mt19937_64 rng(11);
+    int solved = 0, gaveUp = 0, unsolvable = 0, unclean = 0;
+    for (int trial = 0; trial < 240; ++trial) {
+        Problem p;
+        p.mode = 1 + trial % 3;
+        const int lines = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < lines; ++k) p.lines.push_back(randomLine(rng));
+        if (p.mode == 3) p.lines2 = {randomLine(rng), randomLine(rng)};
+        const int moves = 1 + static_cast<int>(rng() % 6);
+        p.goals = {randomWalkFigure(p.mode, p.lines, p.lines2, moves, rng)};
+        for (int more = static_cast<int>(rng() % 4); more > 1; --more) {
+            p.goals.push_back(randomWalkFigure(p.mode, p.lines, p.lines2, moves, rng));
+        }
+        if (rng() % 8 == 0) p.goals.push_back({randomLine(rng), randomLine(rng)});
+        // Fewer moves allowed than the walk took: often none is short enough.
+        const int maxMoves = 2 + static_cast<int>(rng() % 5);
+        const SolverLimits limits{maxMoves,
+                                  rng() % 4 == 0 ? std::int64_t{50} : std::int64_t{20000}};
+        const SolveResult want = reference.solve(p, limits);
+        const SolveResult got = solver.solve(p, limits);
+        const std::string where = "trial " + std::to_string(trial);
+        ASSERT_EQ(got.outcome, want.outcome) << where;
+        EXPECT_EQ(got.moves, want.moves) << where;
+        EXPECT_EQ(got.provenBound, want.provenBound) << where;
+        EXPECT_EQ(got.expanded, want.expanded) << where;
+        EXPECT_EQ(got.children, want.children) << where;
+        EXPECT_TRUE(got.path == want.path) << where;
+        EXPECT_EQ(solver.lowerBound(p), reference.lowerBound(p)) << where;
+        solved += want.outcome == SolveOutcome::Solved ? 1 : 0;
+        gaveUp += want.outcome == SolveOutcome::GaveUp ? 1 : 0;
+        unsolvable += want.outcome == SolveOutcome::NoSolution ? 1 : 0;
+        unclean += !solver.isClean(p.lines) || !solver.isClean(p.lines2) ? 1 : 0;
+    }
+    // The trials reach every outcome and both kinds of start.
+    EXPECT_GT(solved, 0);
+    EXPECT_GT(gaveUp, 0);
+    EXPECT_GT(unsolvable, 0);
+    EXPECT_GT(unclean, 0);
 }
 
 TEST_F(SolverTest, GivesUpWhenTheBudgetRunsOut) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PullRules.h"
+#include "tools/levels/LevelFile.h"
 #include "tools/levels/Tutorials.h"
 #include "tools/levels/Verifier.h"
 
@@ -129,35 +130,33 @@ TEST_F(VerifierTest, DuplicatesAndCountsAreFileFaults) {
     EXPECT_FALSE(report.fileFaults.empty());  // far fewer levels than the game needs
 }
 
-// The levels are checked on several threads at once; the report must not show it.
-TEST_F(VerifierTest, TheReportIsInFileOrderAndAsOneByOneWhateverThreadCheckedALevel) {
+// Levels are checked on several threads at once; what comes out must not depend on which
+// finished first. The shipped file, with a few faults put in so that fault lists, file faults
+// and duplicates are compared too, gives the same report on one thread and on eight.
+TEST_F(VerifierTest, ParallelChecksGiveTheSerialReport) {
     LevelSet set;
-    for (int mode = 1; mode <= 3; ++mode) set[mode - 1].push_back(tutorialLevel(mode, rules()));
-    for (int n = 2; n <= 40; ++n) {
-        Level level = simple(n);
-        if (n % 7 == 0) level.tips = {{0, 2, 6}};  // hints that miss the goal: a fault
-        if (n % 5 == 0) level.initLine = {{0, 2}, {5, 7}};
-        set[0].push_back(level);
+    std::string error;
+    ASSERT_TRUE(
+        readLevelFile(TANGLOOM_FIXTURES "/../../assets-src/data/level_data.plist", set, error))
+        << error;
+    set[0][4].tips = {{0, 2, 4}};       // a hint that names no line
+    set[1][30] = set[1][29];            // a duplicate, numbered as its original
+    set[2].erase(set[2].begin() + 40);  // one missing: counts and order both break
+    VerifyOptions serial;
+    serial.threads = 1;
+    VerifyOptions parallel;
+    parallel.threads = 8;
+    const VerifyReport one = verifier.verify(set, serial);
+    const VerifyReport eight = verifier.verify(set, parallel);
+    EXPECT_FALSE(one.ok());
+    EXPECT_GT(one.failing, 2);
+    ASSERT_EQ(one.levels.size(), eight.levels.size());
+    for (std::size_t i = 0; i < one.levels.size(); ++i) {
+        EXPECT_EQ(one.levels[i], eight.levels[i])
+            << modeName(one.levels[i].mode) << " level " << one.levels[i].number;
     }
-    const VerifyReport report = verifier.verify(set);
-    ASSERT_EQ(report.levels.size(), 42u);
-    std::size_t at = 0;
-    for (const auto& list : set) {
-        for (const Level& level : list) {
-            SCOPED_TRACE(testing::Message() << "mode " << level.mode << " level " << level.number);
-            const LevelReport alone = verifier.verifyLevel(level);
-            const LevelReport& r = report.levels[at++];
-            EXPECT_EQ(r.mode, level.mode);
-            EXPECT_EQ(r.number, level.number);
-            EXPECT_EQ(r.notes, alone.notes);
-            EXPECT_EQ(r.minimalMoves, alone.minimalMoves);
-            EXPECT_EQ(r.expanded, alone.expanded);
-            // The file-wide checks may add faults of their own (duplicates here) after the
-            // level's own.
-            ASSERT_GE(r.faults.size(), alone.faults.size());
-            EXPECT_TRUE(std::equal(alone.faults.begin(), alone.faults.end(), r.faults.begin()));
-        }
-    }
+    EXPECT_EQ(one.fileFaults, eight.fileFaults);
+    EXPECT_TRUE(one == eight);
 }
 
 TEST_F(VerifierTest, DifficultyCurve) {

@@ -48,6 +48,11 @@ struct SolveResult {
     std::int64_t children = 0;  // legal pulls that survived the pruning, over all expansions
 };
 
+// How the search keeps its books. Both kinds expand the same states in the same order and give
+// the same results: Reference recomputes every bound from the position and keys positions by
+// strings, the plain statement of the search that the fast one is tested and timed against.
+enum class SearchKind { Fast, Reference };
+
 // Shortest solutions by iterative deepening (IDA*) over the core's own pull function.
 //
 // What keeps the search small, all of it sound for starting sets in which no two lines of a
@@ -65,7 +70,8 @@ struct SolveResult {
 // Solved states are confirmed with the core's solution check.
 class Solver {
 public:
-    explicit Solver(const GridEdges& edges) : edges_(edges) {}
+    explicit Solver(const GridEdges& edges, SearchKind kind = SearchKind::Fast)
+        : edges_(edges), kind_(kind) {}
 
     SolveResult solve(const Problem& problem, const SolverLimits& limits = {}) const;
 
@@ -81,6 +87,7 @@ public:
 
 private:
     const GridEdges& edges_;  // the board's edges and pull rules
+    SearchKind kind_;         // which bookkeeping solve() uses
 };
 
 }  // namespace levels

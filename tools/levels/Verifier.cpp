@@ -5,7 +5,6 @@
 #include <bit>
 #include <map>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "core/GameFunction.h"
@@ -232,39 +231,36 @@ void Verifier::checkCurve(int mode, const std::vector<int>& d, std::vector<std::
     }
 }
 
-std::vector<LevelReport> Verifier::verifyEach(const LevelSet& levels,
-                                              const VerifyOptions& options) const {
+std::vector<LevelReport> Verifier::verifyAll(const LevelSet& levels,
+                                             const VerifyOptions& options) const {
     std::vector<const Level*> all;
     for (const auto& list : levels) {
         for (const Level& level : list) all.push_back(&level);
     }
     std::vector<LevelReport> reports(all.size());
-    // Levels are independent: each worker takes the next one not taken. The later levels of a
-    // mode search longest, so they go first, or the last worker would be left with one.
+    // Each level's checks stand alone, so workers take levels one at a time; each report goes
+    // to its level's place, which keeps the report independent of the timing. The last levels
+    // of a mode are the hardest, so they are handed out first: a long search started late
+    // would leave the other threads idle at the end.
     std::atomic<std::size_t> taken{0};
-    auto work = [&] {
-        for (std::size_t i = taken++; i < all.size(); i = taken++) {
-            const std::size_t at = all.size() - 1 - i;
-            reports[at] = verifyLevel(*all[at], options);
+    const auto work = [&] {
+        for (std::size_t k = taken++; k < all.size(); k = taken++) {
+            const std::size_t i = all.size() - 1 - k;
+            reports[i] = verifyLevel(*all[i], options);
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < std::min<std::size_t>(cores, all.size()); ++i) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads than asked for; this one works too
-        }
-    }
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads =
+        std::min(options.threads > 0 ? options.threads : cores, static_cast<int>(all.size()));
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();
-    for (std::thread& worker : workers) worker.join();
     return reports;
 }
 
 VerifyReport Verifier::verify(const LevelSet& levels, const VerifyOptions& options) const {
     VerifyReport report;
-    std::vector<LevelReport> reports = verifyEach(levels, options);
+    std::vector<LevelReport> reports = verifyAll(levels, options);
     std::size_t next = 0;
     for (int mode = 1; mode <= 3; ++mode) {
         const auto& list = levels[mode - 1];

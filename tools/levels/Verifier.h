@@ -14,6 +14,7 @@ struct VerifyOptions {
     SolverLimits limits{12, 400000};      // the minimal-move search of each level
     SolverLimits altLimits{14, 2000000};  // the search for a level's alternative figure
     bool checkFile = true;  // also check the file as a whole: level counts, difficulty curve
+    int threads = 0;        // levels checked at once; 0: one per core. The report is the same.
 };
 
 // What was found about one level.
@@ -34,6 +35,7 @@ struct LevelReport {
     int altMoves = -1;                // moves to the alternative figure, when there is one
 
     bool valid() const { return faults.empty(); }
+    friend bool operator==(const LevelReport&, const LevelReport&) = default;
     // The difficulty the curve is judged by: the minimum when known, else the hints' length.
     int difficulty() const { return minimalMoves >= 0 ? minimalMoves : hintMoves; }
 };
@@ -46,6 +48,7 @@ struct VerifyReport {
     int failing = 0;                      // levels with a fault
 
     bool ok() const { return failing == 0 && fileFaults.empty(); }
+    friend bool operator==(const VerifyReport&, const VerifyReport&) = default;
     std::string summary() const;  // "levels: N checked, N valid, N failing"
 };
 
@@ -53,10 +56,10 @@ struct VerifyReport {
 // played with its pull function and judged by its solution check.
 class Verifier {
 public:
-    explicit Verifier(const GridEdges& edges) : edges_(edges), solver_(edges) {}
+    explicit Verifier(const GridEdges& edges, SearchKind search = SearchKind::Fast)
+        : edges_(edges), solver_(edges, search) {}
 
     LevelReport verifyLevel(const Level& level, const VerifyOptions& options = {}) const;
-    // Every level, on as many threads as the machine has; the report is the same as on one.
     VerifyReport verify(const LevelSet& levels, const VerifyOptions& options = {}) const;
 
     // Per mode: the running median over ten levels of the difficulty never falls, and the
@@ -65,8 +68,8 @@ public:
                            std::vector<std::string>& faults);
 
 private:
-    // verifyLevel of every level, mode by mode, in file order.
-    std::vector<LevelReport> verifyEach(const LevelSet& levels, const VerifyOptions& options) const;
+    // verifyLevel of every level, mode by mode, spread over the option's threads.
+    std::vector<LevelReport> verifyAll(const LevelSet& levels, const VerifyOptions& options) const;
 
     const GridEdges& edges_;  // the board's edges and pull rules
     Solver solver_;           // the minimal-move search
