@@ -34,7 +34,8 @@ protected:
         ASSERT_TRUE(renderer->saveScreenshot(path)) << path;
         EXPECT_GT(renderer->lastFrameStats().quads, 20) << name;
         // What has come to rest stands inside the screen, and no two buttons share a spot.
-        for (const std::string& problem : scenebounds::runningSceneProblems())
+        for (const std::string& problem :
+             scenebounds::runningSceneProblems([&] { session.step(); }))
             ADD_FAILURE() << name << ": " << problem;
     }
 

@@ -57,7 +57,8 @@ fs::path referenceFile() {
     return fs::path(source ? source : ".") / "tests" / "layout" / "reference_1080x1920.txt";
 }
 
-// One element of the reference: where it stood on 9:16 and whether it was held there.
+// One element of the reference: where the layout put it on 9:16 (its content box, so that new
+// art inside the same frame size moves nothing) and whether it was held there.
 struct Placed {
     engine::Rect box;
     bool held = false;
@@ -90,8 +91,8 @@ std::optional<Reference> loadReference() {
 
 std::string formatLine(const std::string& key, const scenebounds::Element& e) {
     char numbers[96];
-    std::snprintf(numbers, sizeof numbers, " %.2f %.2f %.2f %.2f %d", e.box.origin.x,
-                  e.box.origin.y, e.box.size.width, e.box.size.height, e.held ? 1 : 0);
+    std::snprintf(numbers, sizeof numbers, " %.2f %.2f %.2f %.2f %d", e.placed.origin.x,
+                  e.placed.origin.y, e.placed.size.width, e.placed.size.height, e.held ? 1 : 0);
     return key + numbers;
 }
 
@@ -113,14 +114,14 @@ TEST_P(ScreenShapesTest, EveryScreenFitsTheVisibleAreaAndTheReferenceShapeDoesNo
     ScreenTour tour;
     tour.window = {static_cast<float>(c.shape.width), static_cast<float>(c.shape.height)};
     tour.language = c.language;
-    tour.look = [&](const std::string& screen) {
+    tour.look = [&](const std::string& screen, const std::function<void()>& stepFrame) {
         SCOPED_TRACE(screen);
         screens.push_back(screen);
         engine::Director& director = engine::Director::getInstance();
         const engine::Node* root = director.getRunningScene();
         ASSERT_NE(root, nullptr);
         const engine::Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
-        const auto elements = scenebounds::walk(*root, visible);
+        const auto elements = scenebounds::walkRunningScene(stepFrame);
         for (const std::string& problem : scenebounds::problems(elements, visible, kMargin))
             ADD_FAILURE() << screen << ": " << problem;
         for (const scenebounds::Element& e : elements) {
@@ -137,10 +138,10 @@ TEST_P(ScreenShapesTest, EveryScreenFitsTheVisibleAreaAndTheReferenceShapeDoesNo
                     continue;
                 }
                 const engine::Rect& r = it->second.box;
-                EXPECT_TRUE(std::abs(r.origin.x - e.box.origin.x) < 0.01f &&
-                            std::abs(r.origin.y - e.box.origin.y) < 0.01f &&
-                            std::abs(r.size.width - e.box.size.width) < 0.01f &&
-                            std::abs(r.size.height - e.box.size.height) < 0.01f)
+                EXPECT_TRUE(std::abs(r.origin.x - e.placed.origin.x) < 0.01f &&
+                            std::abs(r.origin.y - e.placed.origin.y) < 0.01f &&
+                            std::abs(r.size.width - e.placed.size.width) < 0.01f &&
+                            std::abs(r.size.height - e.placed.size.height) < 0.01f)
                     << "moved on 9:16: " << formatLine(key, e);
             } else if (it != recorded->end() && it->second.held && !e.held &&
                        e.box.size.width > 0) {

@@ -49,6 +49,8 @@ bool ScreenTour::run(std::string* error) {
     GameData::setHaveModeHelpBox(true);
     GameData::setHaveModeHelp(true);
 
+    const std::function<void()> stepFrame = [&session] { session.step(); };
+    auto show = [&](const std::string& name) { look(name, stepFrame); };
     auto fail = [&](const std::string& what) {
         removeMenuExits();
         *error = what;
@@ -59,21 +61,22 @@ bool ScreenTour::run(std::string* error) {
     for (int mode = 1; mode <= 3; ++mode) {
         MyGame* game = session.open(mode, 5, 6);
         if (!game || !session.settle()) return fail("board of mode " + std::to_string(mode));
-        look("board_mode" + std::to_string(mode));
+        session.step(restFrames);  // the HUD's buttons arrive after the card
+        show("board_mode" + std::to_string(mode));
         game->removeFromParent();
     }
     for (int mode = 1; mode <= 3; ++mode) {
         MyGame* game = session.open(mode, 1, 1);
         if (!game) return fail("tutorial of mode " + std::to_string(mode));
         session.step(restFrames * 3);
-        look("tutorial_mode" + std::to_string(mode));
+        show("tutorial_mode" + std::to_string(mode));
         game->removeFromParent();
     }
     {
         MyGame* game = session.open(1, 2, 2);
         if (!game) return fail("hint tutorial");
         session.step(restFrames * 3);
-        look("tutorial_hint");
+        show("tutorial_hint");
         game->removeFromParent();
     }
     {
@@ -82,12 +85,12 @@ bool ScreenTour::run(std::string* error) {
         GamingLayer* hud = game->getGamingLayer();
         session.tap(hud->getSetButton());
         session.step(restFrames);
-        look("settings_overlay");
+        show("settings_overlay");
         session.tap(hud->getSetButton());
         session.step(restFrames);
         session.tap(hud->getHintButton());
         session.step(restFrames);
-        look("hint_overlay");
+        show("hint_overlay");
         game->removeFromParent();
     }
     for (const bool messenger : {false, true}) {
@@ -96,11 +99,11 @@ bool ScreenTour::run(std::string* error) {
         if (!game || !session.settle()) return fail("board for the finish box");
         game->getGamingLayer()->showFinishBox();
         session.step(restFrames);
-        look(messenger ? "finish_box_messenger" : "finish_box_share_badge");
+        show(messenger ? "finish_box_messenger" : "finish_box_share_badge");
         if (!messenger) {
             game->addChild(WatchVideoBox::create(), 7);
             session.step(restFrames);
-            look("video_offer");
+            show("video_offer");
         }
         game->removeFromParent();
     }
@@ -110,7 +113,7 @@ bool ScreenTour::run(std::string* error) {
         if (!game || !session.settle()) return fail("board for the mode help box");
         game->getGamingLayer()->showModeHelpBox();
         session.step(restFrames);
-        look("mode_help_box");
+        show("mode_help_box");
         game->removeFromParent();
     }
     {
@@ -122,7 +125,7 @@ bool ScreenTour::run(std::string* error) {
         GamingLayer* hud = game->getGamingLayer();
         game->addChild(UnlockBox::create(hud->getCoinPos(), hud->getCoinLabelPos()), 7);
         session.step(restFrames);
-        look("unlock_in_level");
+        show("unlock_in_level");
         game->removeFromParent();
     }
 
@@ -131,7 +134,7 @@ bool ScreenTour::run(std::string* error) {
         GameData::setMode(mode);
         director.replaceScene(GameStartLayer::createScene());
         session.step(restFrames + 10);
-        look("start_mode" + std::to_string(mode));
+        show("start_mode" + std::to_string(mode));
     }
     {
         auto* start =
@@ -139,7 +142,7 @@ bool ScreenTour::run(std::string* error) {
         if (!start) return fail("start scene for the about panel");
         session.tap(start->getAboutButton());
         session.step(restFrames);
-        look("about_panel");
+        show("about_panel");
     }
     auto levels = [&](int mode, int progress, int last) {
         GameData::setMode(mode);
@@ -152,27 +155,27 @@ bool ScreenTour::run(std::string* error) {
         return GameLevelLayer::sharedLayer();
     };
     if (!levels(1, 40, 1)) return fail("level selection");
-    look("levels_first_page");
+    show("levels_first_page");
     if (!levels(1, 40, 40)) return fail("level selection");
-    look("levels_middle_page");
+    show("levels_middle_page");
     if (GameLevelLayer* layer = levels(2, 21, 21)) {
         GameData::setInGameUnlock(false);
         layer->addChild(UnlockBox::create({0, 0}, {0, 0}), 2);
         session.step(restFrames);
-        look("unlock_in_levels");
+        show("unlock_in_levels");
     } else {
         return fail("level selection for the unlock dialog");
     }
     GameData::setShowFinishAll(true);
     if (!levels(3, 0, 93)) return fail("level selection for the cleared-all dialog");
     session.step(restFrames * 2);
-    look("cleared_all");
+    show("cleared_all");
 
     // ---- the launch ------------------------------------------------------------------------
     removeMenuExits();
     director.replaceScene(GameLaunchLayer::createScene());
     session.step(2);
-    look("launch");
+    show("launch");
     engine::TextureCache::getInstance().waitForAsyncLoads();
     for (int i = 0; i < restFrames * 4; ++i) {
         session.step();
@@ -181,6 +184,6 @@ bool ScreenTour::run(std::string* error) {
         if (scene && !scene->isTransition() && scene->getName() != "GameLaunchLayer") break;
     }
     session.step(restFrames / 2);
-    look("intro");
+    show("intro");
     return true;
 }

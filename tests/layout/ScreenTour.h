@@ -18,8 +18,8 @@ class BoardSession;
 struct ScreenTour {
     engine::Size window;        // window pixels of the shape
     engine::Language language;  // the device language
-    // Called with the screen's name while it shows.
-    std::function<void(const std::string& name)> look;
+    // Called with the screen's name while it shows, and a way to step one frame.
+    std::function<void(const std::string& name, const std::function<void()>& stepFrame)> look;
     // Steps taken between a screen's opening and its look, to let it come to rest.
     int restFrames = 60;
 

@@ -61,7 +61,8 @@ protected:
         EXPECT_GT(renderer->lastFrameStats().quads, 10) << name;
         // What has come to rest stands inside the screen, and no two buttons share a spot.
         if (!atRest) return;
-        for (const std::string& problem : scenebounds::runningSceneProblems())
+        for (const std::string& problem :
+             scenebounds::runningSceneProblems([&] { session.step(); }))
             ADD_FAILURE() << name << ": " << problem;
     }
 

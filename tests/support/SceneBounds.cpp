@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -61,12 +62,11 @@ bool coversScreen(const engine::Rect& box, const engine::Rect& visible) {
 }
 
 void visit(const engine::Node& node, const std::string& path, const engine::Rect& visible,
-           bool insideLayer, bool moving, std::vector<Element>& out) {
+           bool insideLayer, std::vector<Element>& out) {
     if (!node.isVisible()) return;
     // A transparent node hides its subtree only when it passes its opacity on.
     if (node.getDisplayedOpacity() == 0 && node.isCascadeOpacityEnabled()) return;
     const bool layer = dynamic_cast<const engine::Layer*>(&node) != nullptr;
-    moving = moving || node.getNumberOfRunningActions() > 0;
     if (layer && insideLayer &&
         coversScreen(node.getNodeToWorldTransform().applyRect(
                          {0, 0, node.getContentSize().width, node.getContentSize().height}),
@@ -89,7 +89,7 @@ void visit(const engine::Node& node, const std::string& path, const engine::Rect
         int place = 0;
         for (std::size_t j = 0; j < i; ++j) place += children[j]->getLocalZOrder() == z;
         visit(*children[i], path + "/" + std::to_string(z) + "." + std::to_string(place), visible,
-              insideLayer || layer, moving, out);
+              insideLayer || layer, out);
     };
     std::size_t next = 0;
     for (; next < order.size() && children[order[next]]->getLocalZOrder() < 0; ++next)
@@ -100,6 +100,8 @@ void visit(const engine::Node& node, const std::string& path, const engine::Rect
         e.path = path + ":" + kind;
         e.kind = kind;
         e.box = worldBox(node);
+        e.placed = node.getNodeToWorldTransform().applyRect(
+            {0, 0, node.getContentSize().width, node.getContentSize().height});
         if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
             e.text = label->getString();
             const engine::Node* parent = node.getParent();
@@ -111,7 +113,9 @@ void visit(const engine::Node& node, const std::string& path, const engine::Rect
         const auto* button = dynamic_cast<const engine::Button*>(&node);
         const bool band = e.kind == "picture" && (e.box.size.width >= visible.size.width ||
                                                   e.box.size.height >= visible.size.height);
-        e.held = !band && !moving && !outside(e.box, visible) && e.box.size.width > 0 &&
+        // A node running actions of its own is animated (a pointing hand, a pulse).
+        const bool animated = node.getNumberOfRunningActions() > 0;
+        e.held = !band && !animated && !outside(e.box, visible) && e.box.size.width > 0 &&
                  e.box.size.height > 0;
         e.touchable = e.held && button && button->isEnabled() && button->isTouchEnabled();
         out.push_back(std::move(e));
@@ -130,7 +134,7 @@ std::string describe(const Element& e) {
 
 std::vector<Element> walk(const engine::Node& root, const engine::Rect& visible) {
     std::vector<Element> out;
-    visit(root, "", visible, false, false, out);
+    visit(root, "", visible, false, out);
     return out;
 }
 
@@ -169,14 +173,41 @@ std::vector<std::string> problems(const std::vector<Element>& elements, const en
     return out;
 }
 
-std::vector<std::string> runningSceneProblems(float margin) {
+void dropMoving(std::vector<Element>& now, const std::vector<Element>& later) {
+    std::map<std::string, engine::Rect> placed;
+    for (const Element& e : later) placed[e.path] = e.placed;
+    for (Element& e : now) {
+        const auto it = placed.find(e.path);
+        if (it == placed.end()) continue;
+        const engine::Rect& r = it->second;
+        const bool moved = std::abs(r.origin.x - e.placed.origin.x) > 0.01f ||
+                           std::abs(r.origin.y - e.placed.origin.y) > 0.01f ||
+                           std::abs(r.size.width - e.placed.size.width) > 0.01f ||
+                           std::abs(r.size.height - e.placed.size.height) > 0.01f;
+        if (moved) e.held = e.touchable = false;
+    }
+}
+
+std::vector<Element> walkRunningScene(const std::function<void()>& stepFrame) {
+    auto read = [] {
+        const engine::Director& director = engine::Director::getInstance();
+        const engine::Scene* scene = director.getRunningScene();
+        if (scene && scene->isTransition())
+            scene = static_cast<const engine::TransitionScene*>(scene)->getInScene();
+        const engine::Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+        return scene ? walk(*scene, visible) : std::vector<Element>{};
+    };
+    std::vector<Element> now = read();
+    stepFrame();
+    dropMoving(now, read());
+    return now;
+}
+
+std::vector<std::string> runningSceneProblems(const std::function<void()>& stepFrame,
+                                              float margin) {
     const engine::Director& director = engine::Director::getInstance();
-    const engine::Scene* scene = director.getRunningScene();
-    if (scene && scene->isTransition())
-        scene = static_cast<const engine::TransitionScene*>(scene)->getInScene();
-    if (!scene) return {"no running scene"};
     const engine::Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
-    return problems(walk(*scene, visible), visible, margin);
+    return problems(walkRunningScene(stepFrame), visible, margin);
 }
 
 }  // namespace scenebounds
