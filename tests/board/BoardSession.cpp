@@ -107,6 +107,12 @@ BoardSession::~BoardSession() {
 }
 
 MyGame* BoardSession::open(int mode, int level, int progress) {
+    // The game never has two boards in its running scene: a level opens in a scene of its own
+    // that replaces the last. A board left beside the new one would still be drawn, and its
+    // touch layer, which hands every touch to the newest board, would make each grab twice
+    // over and leave the first grab's rings and marker behind. It goes first, so that its
+    // exit cannot undo what the new board's set-up records.
+    director_.scene().removeAllChildren();
     GameData::setMode(mode);
     GameData::setLevel(level);
     GameData::setProgress(mode, progress);

@@ -39,7 +39,9 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // Opens a board on `level` of `mode` with that mode's progress at `progress`.
+    // Opens a board on `level` of `mode` with that mode's progress at `progress`, in place of
+    // the board opened before (whose pointers then dangle), as the game replaces one level
+    // scene with the next.
     MyGame* open(int mode, int level, int progress);
     MyGame* game() const;
 

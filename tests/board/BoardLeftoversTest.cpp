@@ -1,0 +1,283 @@
+// Nothing of an earlier level, an earlier board or a cut-short drag stays on screen: once the
+// board is at rest, every node it shows on its cards belongs to a current point, line or band
+// piece, or is the shadow under one; the spare card holds only its bare grid, and the board
+// itself only its HUD and its touch layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BoardSession.h"
+#include "app/AssetCatalog.h"
+#include "core/board/MyControl.h"
+#include "core/board/MyGame.h"
+#include "core/board/MyLine.h"
+#include "engine/ClippingNode.h"
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/events/EventDispatcher.h"
+#include "ingame/GamingLayer.h"
+#include "state/GameData.h"
+#include "support/NodeCentre.h"
+#include "widgets/MyButton.h"
+
+namespace {
+
+constexpr int kGridPointTag = 9;
+constexpr int kSecondFinger = 5;  // a finger beside the session's own
+
+// The board's frame names, for saying what a stray node shows.
+std::string frameName(const engine::Node& node) {
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    if (!sprite || !sprite->getSpriteFrame()) return "";
+    std::vector<std::string_view> names = {AssetCatalog::kPointInit, AssetCatalog::kLineBlack,
+                                           "wrong_flag.png", "light.png"};
+    for (const auto* list : {&AssetCatalog::kPointFrames, &AssetCatalog::kPointLightFrames,
+                             &AssetCatalog::kLineFrames, &AssetCatalog::kLineLightFrames,
+                             &AssetCatalog::kRingFrames, &AssetCatalog::kRingLightFrames}) {
+        names.insert(names.end(), list->begin(), list->end());
+    }
+    for (std::string_view name : names) {
+        if (engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name) ==
+            sprite->getSpriteFrame())
+            return std::string(name);
+    }
+    return "another frame";
+}
+
+std::string describe(const char* where, const engine::Node& node) {
+    std::ostringstream out;
+    out << where << ": ";
+    if (dynamic_cast<const MyLine*>(&node)) {
+        out << "line";
+    } else if (dynamic_cast<const engine::Sprite*>(&node)) {
+        out << "sprite";
+    } else if (dynamic_cast<const engine::LayerColor*>(&node)) {
+        out << "dimming";
+    } else if (dynamic_cast<const engine::ClippingNode*>(&node)) {
+        out << "clip";
+    } else {
+        out << "node";
+    }
+    const std::string frame = frameName(node);
+    if (!frame.empty()) out << " " << frame;
+    out << " at (" << node.getPositionX() << ", " << node.getPositionY() << ") z "
+        << node.getLocalZOrder() << " tag " << node.getTag();
+    return out.str();
+}
+
+// Whether `node` is the drop shadow of one of `casters`: the same frame, turned the same way,
+// just below it.
+bool isShadowOf(const engine::Node& node, const std::vector<const engine::Node*>& casters) {
+    const auto* shadow = dynamic_cast<const engine::Sprite*>(&node);
+    if (!shadow) return false;
+    return std::any_of(casters.begin(), casters.end(), [shadow](const engine::Node* c) {
+        const auto* caster = dynamic_cast<const engine::Sprite*>(c);
+        if (!caster || caster->getSpriteFrame() != shadow->getSpriteFrame()) return false;
+        const engine::Vec2 d = caster->getPosition() - shadow->getPosition();
+        return std::abs(d.x) < 0.5f && d.y > 0.0f && d.y < 16.0f &&
+               std::abs(caster->getRotation() - shadow->getRotation()) < 0.5f;
+    });
+}
+
+// What the board shows that belongs to nothing it has now.
+std::vector<std::string> leftovers(const MyGame& game) {
+    std::vector<std::string> found;
+    const GamingLayer* hud = game.getGamingLayer();
+    for (const auto& child : game.getChildren()) {
+        if (child.get() != hud && child.get() != game.getControl())
+            found.push_back(describe("board", *child));
+    }
+
+    std::vector<const engine::Node*> own;
+    for (const engine::Sprite* point : game.getPointSprites()) own.push_back(point);
+    for (const auto* list : {&game.getLineSprites(), &game.getLineSprites2(), &game.getBandLines(),
+                             &game.getBandLines2()}) {
+        own.insert(own.end(), list->begin(), list->end());
+    }
+    for (const engine::Sprite* flag : game.getWrongFlags()) own.push_back(flag);
+    const engine::Node* extras[] = {game.getTouchMarker(), game.getTouchMarker2(),
+                                    game.getTipArrow(), game.getTipHand()};
+    for (const engine::Node* n : extras) {
+        if (n) own.push_back(n);
+    }
+    const engine::Node* card = game.getGameBox();
+    for (const auto& child : card->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (std::find(own.begin(), own.end(), child.get()) != own.end()) continue;
+        if (isShadowOf(*child, own)) continue;
+        found.push_back(describe("card", *child));
+    }
+
+    for (const auto& child : hud->getChildren()) {
+        if (child.get() == card) continue;
+        if (dynamic_cast<const engine::ClippingNode*>(child.get()) ||
+            dynamic_cast<const engine::LayerColor*>(child.get())) {
+            found.push_back(describe("HUD", *child));
+            continue;
+        }
+        const auto& grid = child->getChildren();
+        const bool spare = std::any_of(grid.begin(), grid.end(),
+                                       [](const auto& n) { return n->getTag() == kGridPointTag; });
+        if (!spare) continue;
+        for (const auto& n : grid) {
+            if (n->getTag() != kGridPointTag || n->getLocalZOrder() != 1 ||
+                frameName(*n) != AssetCatalog::kPointInit)
+                found.push_back(describe("spare card", *n));
+        }
+    }
+
+    const engine::Sprite* goal = hud->getGoalBox();
+    const auto& goals = game.getGoalLines();
+    int goalSprites = 0;
+    for (const auto& child : goal->getChildren()) {
+        const auto* line = dynamic_cast<const MyLine*>(child.get());
+        const bool current =
+            line && std::any_of(goals.begin(), goals.end(), [line](const LineNumber& g) {
+                return sameLine(g, line->getLineNumber());
+            });
+        if (current) {
+            ++goalSprites;
+        } else {
+            found.push_back(describe("goal box", *child));
+        }
+    }
+    if (goalSprites != static_cast<int>(goals.size()))
+        found.push_back("goal box: " + std::to_string(goalSprites) + " lines for " +
+                        std::to_string(goals.size()) + " goal lines");
+    return found;
+}
+
+std::string listed(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "\n  " + l;
+    return out;
+}
+
+// Steps until the board takes touches and its one-shot pieces (rings, ghosts, the outgoing
+// card's clean-up) have had time to go.
+void rest(BoardSession& session) {
+    ASSERT_TRUE(session.settle());
+    session.step(90);
+    ASSERT_TRUE(session.settle());
+}
+
+// Finger down on line `index`'s middle and over to point `target`, where it rests, still down.
+void holdDrag(BoardSession& session, int index, int target) {
+    const engine::Vec2 from = session.screenOfLineMiddle(index);
+    const engine::Vec2 to = session.screenOfPoint(target);
+    session.down(from);
+    session.step(session.game()->getMode() == 3 ? 8 : 1);
+    for (int i = 1; i <= 6; ++i) {
+        session.move(from + (to - from) * (static_cast<float>(i) / 6.0f));
+        session.step();
+    }
+    session.step(60);
+}
+
+void tapWithSecondFinger(BoardSession& session, const engine::Node* button) {
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    const engine::Vec2 at = testsupport::centreOf(button);
+    events.touchBegan(kSecondFinger, at);
+    session.step();
+    events.touchEnded(kSecondFinger, at);
+    session.step();
+}
+
+TEST(BoardLeftoversTest, NothingOfTheSolvedLevelStaysAfterContinue) {
+    struct Case {
+        int mode, level;
+    };
+    for (const Case& c : {Case{1, 3}, Case{2, 2}, Case{3, 2}}) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        MyGame* game = session.open(c.mode, c.level, c.level);
+        ASSERT_NE(game, nullptr);
+        session.autoplay = true;
+        for (int i = 0; i < 60 * 30 && game->getLevel() == c.level; ++i) session.step();
+        ASSERT_EQ(game->getLevel(), c.level + 1) << session.autoplayer().lastProblem();
+        session.autoplay = false;
+        rest(session);
+        EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
+    }
+}
+
+TEST(BoardLeftoversTest, NothingOfADragCutShortByUndoOrRestartStays) {
+    struct Case {
+        const char* what;
+        int mode, level;
+        MyButton* (GamingLayer::*button)() const;
+    };
+    for (const Case& c : {Case{"normal undo", 1, 8, &GamingLayer::getBackButton},
+                          Case{"normal restart", 1, 8, &GamingLayer::getRetryButton},
+                          Case{"copy undo", 2, 2, &GamingLayer::getBackButton},
+                          Case{"copy restart", 2, 2, &GamingLayer::getRetryButton},
+                          Case{"double undo", 3, 2, &GamingLayer::getBackButton},
+                          Case{"double restart", 3, 2, &GamingLayer::getRetryButton}}) {
+        SCOPED_TRACE(c.what);
+        BoardSession session;
+        ASSERT_TRUE(session.ok()) << session.error();
+        MyGame* game = session.open(c.mode, c.level, c.level);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(session.settle());
+        // One move that does not solve the level, for the undo to take back; then a grab
+        // held on a point while a second finger presses the button.
+        session.drag(session.lineIndex(0, 2), 7);
+        ASSERT_EQ(game->getTouchStats().acceptedMoves, 1);
+        rest(session);
+        ASSERT_FALSE(game->getIsLocked());
+        holdDrag(session, 0, 6);
+        ASSERT_TRUE(game->getIsTouching());
+        tapWithSecondFinger(session, (game->getGamingLayer()->*c.button)());
+        session.up(session.screenOfPoint(6));
+        session.step();
+        rest(session);
+        EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
+    }
+}
+
+TEST(BoardLeftoversTest, NothingStaysAfterTheModeHelpBoxIsDeclined) {
+    BoardSession session;
+    ASSERT_TRUE(session.ok()) << session.error();
+    MyGame* game = session.solveFixtureLevelThree(27);
+    ASSERT_NE(game, nullptr);
+    session.press(game->getGamingLayer()->getContinueButton());
+    MyButton* no = nullptr;
+    for (int i = 0; i < 300 && !no; ++i) {
+        session.step();
+        no = game->getGamingLayer()->getModeHelpNoButton();
+    }
+    ASSERT_NE(no, nullptr) << "no mode help box";
+    session.step(30);
+    session.tap(no);
+    rest(session);
+    EXPECT_EQ(game->getLevel(), 4);
+    EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
+}
+
+// The session's boards come one after the other, as a player's do: a board opened after
+// another takes each touch once, and its drags leave nothing behind.
+TEST(BoardLeftoversTest, ABoardOpenedAfterAnotherOnOneSessionStartsClean) {
+    BoardSession session;
+    ASSERT_TRUE(session.ok()) << session.error();
+    for (int level : {3, 8, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        MyGame* game = session.open(1, level, level);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(session.settle());
+        holdDrag(session, 0, 6);
+        EXPECT_EQ(game->getTouchStats().grabs, 1);
+        session.up(session.screenOfPoint(6));
+        session.step();
+        rest(session);
+        EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
+    }
+}
+
+}  // namespace
