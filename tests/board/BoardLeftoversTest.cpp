@@ -85,15 +85,9 @@ bool isShadowOf(const engine::Node& node, const std::vector<const engine::Node*>
     });
 }
 
-// What the board shows that belongs to nothing it has now.
-std::vector<std::string> leftovers(const MyGame& game) {
-    std::vector<std::string> found;
-    const GamingLayer* hud = game.getGamingLayer();
-    for (const auto& child : game.getChildren()) {
-        if (child.get() != hud && child.get() != game.getControl())
-            found.push_back(describe("board", *child));
-    }
-
+// What the card in play shows that belongs to none of the board's points, lines, band pieces,
+// touch markers, wrong flags or hints, nor lies under one as its shadow.
+std::vector<std::string> cardLeftovers(const MyGame& game) {
     std::vector<const engine::Node*> own;
     for (const engine::Sprite* point : game.getPointSprites()) own.push_back(point);
     for (const auto* list : {&game.getLineSprites(), &game.getLineSprites2(), &game.getBandLines(),
@@ -106,13 +100,27 @@ std::vector<std::string> leftovers(const MyGame& game) {
     for (const engine::Node* n : extras) {
         if (n) own.push_back(n);
     }
-    const engine::Node* card = game.getGameBox();
-    for (const auto& child : card->getChildren()) {
+    std::vector<std::string> found;
+    for (const auto& child : game.getGameBox()->getChildren()) {
         if (!child->isVisible()) continue;
         if (std::find(own.begin(), own.end(), child.get()) != own.end()) continue;
         if (isShadowOf(*child, own)) continue;
         found.push_back(describe("card", *child));
     }
+    return found;
+}
+
+// What the board at rest shows that belongs to nothing it has now: on the card in play, on the
+// spare card (only its bare grid), in the goal box (only the goal figure), and beside the HUD
+// and the touch layer.
+std::vector<std::string> leftovers(const MyGame& game) {
+    std::vector<std::string> found = cardLeftovers(game);
+    const GamingLayer* hud = game.getGamingLayer();
+    for (const auto& child : game.getChildren()) {
+        if (child.get() != hud && child.get() != game.getControl())
+            found.push_back(describe("board", *child));
+    }
+    const engine::Node* card = game.getGameBox();
 
     for (const auto& child : hud->getChildren()) {
         if (child.get() == card) continue;
@@ -200,6 +208,13 @@ TEST(BoardLeftoversTest, NothingOfTheSolvedLevelStaysAfterContinue) {
         MyGame* game = session.open(c.mode, c.level, c.level);
         ASSERT_NE(game, nullptr);
         session.autoplay = true;
+        // Under the finish box the solved card shows its lines and beads only: the rings of
+        // the last pull have gone.
+        const GamingLayer* hud = game->getGamingLayer();
+        for (int i = 0; i < 60 * 30 && !hud->getFinishBox(); ++i) session.step();
+        ASSERT_NE(hud->getFinishBox(), nullptr) << session.autoplayer().lastProblem();
+        session.step(30);
+        EXPECT_EQ(cardLeftovers(*game), std::vector<std::string>{}) << listed(cardLeftovers(*game));
         for (int i = 0; i < 60 * 30 && game->getLevel() == c.level; ++i) session.step();
         ASSERT_EQ(game->getLevel(), c.level + 1) << session.autoplayer().lastProblem();
         session.autoplay = false;
@@ -240,6 +255,61 @@ TEST(BoardLeftoversTest, NothingOfADragCutShortByUndoOrRestartStays) {
         rest(session);
         EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
     }
+}
+
+// Double mode's undo can leave the two sets forming the goal: the level is solved under the
+// finger of a drag that the undo cut short.
+TEST(BoardLeftoversTest, NothingOfADragStaysWhenAnUndoSolvesTheLevel) {
+    // Level 2's goal made of the first set pulled onto the middle and the second set as it
+    // starts.
+    const auto line = [](int a, int b) {
+        return "<array><integer>" + std::to_string(a) + "</integer><integer>" + std::to_string(b) +
+               "</integer></array>";
+    };
+    const std::string levelTwo = "<key>level_02</key><dict><key>init_line</key><array>" +
+                                 line(0, 2) + "</array><key>goal_line</key><array>" + line(0, 12) +
+                                 line(2, 12);
+    const std::string tips =
+        "</array><key>tips</key><array><array><integer>0</integer>"
+        "<integer>2</integer><integer>12</integer></array></array>"
+        "<key>init_line_2</key>";
+    const std::string file = BoardSession::editedFixtureLevels(
+        "undo_solves.plist", levelTwo + line(20, 12) + line(22, 12) + tips,
+        levelTwo + line(20, 22) + tips);
+    ASSERT_FALSE(file.empty());
+    BoardSession session(file);
+    ASSERT_TRUE(session.ok()) << session.error();
+    MyGame* game = session.open(3, 2, 2);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->getGoalLines().size(), 3u) << "the level was not edited";
+    ASSERT_TRUE(session.settle());
+    const auto switchSets = [&](int expected) {
+        session.doubleTap(session.screenOfPoint(24));
+        ASSERT_EQ(game->getActiveSet(), expected);
+        ASSERT_TRUE(session.settle());
+    };
+    switchSets(2);
+    session.drag(session.lineIndex(20, 22), 17);
+    switchSets(1);
+    session.drag(session.lineIndex(0, 2), 12);
+    ASSERT_EQ(game->getTouchStats().acceptedMoves, 2);
+    switchSets(2);
+    ASSERT_FALSE(game->getIsLocked());
+
+    holdDrag(session, 0, 16);
+    ASSERT_TRUE(game->getIsTouching());
+    tapWithSecondFinger(session, game->getGamingLayer()->getBackButton());
+    session.step(10);
+    session.up(session.screenOfPoint(16));
+    ASSERT_TRUE(session.awaitFinishBox());
+    EXPECT_EQ(game->getTouchStats().finishes, 1);
+    EXPECT_EQ(cardLeftovers(*game), std::vector<std::string>{}) << listed(cardLeftovers(*game));
+
+    session.press(game->getGamingLayer()->getContinueButton());
+    for (int i = 0; i < 300 && game->getLevel() == 2; ++i) session.step();
+    ASSERT_EQ(game->getLevel(), 3);
+    rest(session);
+    EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
 }
 
 TEST(BoardLeftoversTest, NothingStaysAfterTheModeHelpBoxIsDeclined) {

@@ -206,17 +206,22 @@ MyGame* BoardSession::solveFixtureLevelThree(int progress) {
     }
     EXPECT_TRUE(settle());
     drag(0, 12);
-    GamingLayer* hud = board->getGamingLayer();
-    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
+    EXPECT_TRUE(awaitFinishBox());
+    return board;
+}
+
+bool BoardSession::awaitFinishBox(int limit) {
+    GamingLayer* hud = game()->getGamingLayer();
+    for (int i = 0; i < limit && !hud->getFinishBox(); ++i) {
         if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) {
             step(30);
             offer->onNotWatchTouch();
         }
         step();
     }
-    EXPECT_NE(hud->getFinishBox(), nullptr);
+    if (!hud->getFinishBox()) return false;
     step(30);  // open, shield gone
-    return board;
+    return true;
 }
 
 int BoardSession::lineIndex(int a, int b) const {

@@ -73,6 +73,9 @@ public:
     // and steps until its finish box is open and its shield gone, declining a video offer on
     // the way as a player would after reading it.
     MyGame* solveFixtureLevelThree(int progress);
+    // Steps until the solved board's finish box is open and its shield gone (at most `limit`
+    // frames of waiting for it), declining a video offer on the way; whether it opened.
+    bool awaitFinishBox(int limit = 300);
 
     // The player stand-in, stepped before every frame while `autoplay` is set.
     AutoPlayer& autoplayer() { return auto_; }
