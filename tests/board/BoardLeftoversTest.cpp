@@ -15,16 +15,21 @@
 #include "core/board/MyControl.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
+#include "dialogs/GameSetLayer.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/events/EventDispatcher.h"
 #include "ingame/GamingLayer.h"
+#include "menus/GameLevelLayer.h"
+#include "menus/MenuExits.h"
 #include "state/GameData.h"
 #include "support/NodeCentre.h"
 #include "widgets/MyButton.h"
+#include "widgets/ScaleButton.h"
 
 namespace {
 
@@ -329,6 +334,44 @@ TEST(BoardLeftoversTest, NothingStaysAfterTheModeHelpBoxIsDeclined) {
     rest(session);
     EXPECT_EQ(game->getLevel(), 4);
     EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
+}
+
+// Quitting a level in the middle of a drag and choosing it again in level selection opens a
+// board of its own: nothing of the first one shows, and a touch grabs once.
+TEST(BoardLeftoversTest, NothingOfTheLevelLeftForLevelSelectionStaysWhenItIsPlayedAgain) {
+    BoardSession session;
+    ASSERT_TRUE(session.ok()) << session.error();
+    // The menus stand behind the level's exits for this test only, whatever it asserts.
+    struct MenuExitsInstalled {
+        MenuExitsInstalled() { installMenuExits(); }
+        ~MenuExitsInstalled() { removeMenuExits(); }
+    } menus;
+    MyGame* first = session.open(1, 3, 3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(session.settle());
+    holdDrag(session, 0, 6);
+    ASSERT_TRUE(first->getIsTouching());
+    tapWithSecondFinger(session, first->getGamingLayer()->getSetButton());
+    session.step(30);
+    ASSERT_NE(GameSetLayer::sharedLayer(), nullptr);
+    tapWithSecondFinger(session, GameSetLayer::sharedLayer()->getQuitButton());
+    session.up(session.screenOfPoint(6));
+    session.step(62);
+    ASSERT_EQ(engine::Director::getInstance().getRunningScene()->getName(), "GameLevelLayer");
+    session.tap(GameLevelLayer::sharedLayer()->getLevelButton(3));
+    session.step(40);
+    ASSERT_EQ(engine::Director::getInstance().getRunningScene()->getName(), "MyGame");
+    MyGame* again = session.game();
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->getLevel(), 3);
+    rest(session);
+    EXPECT_EQ(leftovers(*again), std::vector<std::string>{}) << listed(leftovers(*again));
+    holdDrag(session, 0, 6);
+    EXPECT_EQ(again->getTouchStats().grabs, 1);
+    session.up(session.screenOfPoint(6));
+    session.step();
+    rest(session);
+    EXPECT_EQ(leftovers(*again), std::vector<std::string>{}) << listed(leftovers(*again));
 }
 
 // The session's boards come one after the other, as a player's do: a board opened after
