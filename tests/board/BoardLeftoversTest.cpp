@@ -22,19 +22,16 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/events/EventDispatcher.h"
 #include "ingame/GamingLayer.h"
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
-#include "support/NodeCentre.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
 
 namespace {
 
 constexpr int kGridPointTag = 9;
-constexpr int kSecondFinger = 5;  // a finger beside the session's own
 
 // The board's frame names, for saying what a stray node shows.
 std::string frameName(const engine::Node& node) {
@@ -180,26 +177,17 @@ void rest(BoardSession& session) {
     ASSERT_TRUE(session.settle());
 }
 
-// Finger down on line `index`'s middle and over to point `target`, where it rests, still down.
-void holdDrag(BoardSession& session, int index, int target) {
-    const engine::Vec2 from = session.screenOfLineMiddle(index);
-    const engine::Vec2 to = session.screenOfPoint(target);
-    session.down(from);
-    session.step(session.game()->getMode() == 3 ? 8 : 1);
-    for (int i = 1; i <= 6; ++i) {
-        session.move(from + (to - from) * (static_cast<float>(i) / 6.0f));
-        session.step();
-    }
-    session.step(60);
-}
-
-void tapWithSecondFinger(BoardSession& session, const engine::Node* button) {
-    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
-    const engine::Vec2 at = testsupport::centreOf(button);
-    events.touchBegan(kSecondFinger, at);
+// A drag on the board's first line held on point 6 and lifted there: the board grabs once,
+// and once at rest nothing of the drag shows.
+void dragOnceAndLook(BoardSession& session) {
+    MyGame* game = session.game();
+    const int grabs = game->getTouchStats().grabs;
+    session.hold(0, 6);
+    EXPECT_EQ(game->getTouchStats().grabs, grabs + 1);
+    session.up(session.screenOfPoint(6));
     session.step();
-    events.touchEnded(kSecondFinger, at);
-    session.step();
+    rest(session);
+    EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
 }
 
 TEST(BoardLeftoversTest, NothingOfTheSolvedLevelStaysAfterContinue) {
@@ -252,9 +240,9 @@ TEST(BoardLeftoversTest, NothingOfADragCutShortByUndoOrRestartStays) {
         ASSERT_EQ(game->getTouchStats().acceptedMoves, 1);
         rest(session);
         ASSERT_FALSE(game->getIsLocked());
-        holdDrag(session, 0, 6);
+        session.hold(0, 6);
         ASSERT_TRUE(game->getIsTouching());
-        tapWithSecondFinger(session, (game->getGamingLayer()->*c.button)());
+        session.tapWithSecondFinger((game->getGamingLayer()->*c.button)());
         session.up(session.screenOfPoint(6));
         session.step();
         rest(session);
@@ -301,9 +289,9 @@ TEST(BoardLeftoversTest, NothingOfADragStaysWhenAnUndoSolvesTheLevel) {
     switchSets(2);
     ASSERT_FALSE(game->getIsLocked());
 
-    holdDrag(session, 0, 16);
+    session.hold(0, 16);
     ASSERT_TRUE(game->getIsTouching());
-    tapWithSecondFinger(session, game->getGamingLayer()->getBackButton());
+    session.tapWithSecondFinger(game->getGamingLayer()->getBackButton());
     session.step(10);
     session.up(session.screenOfPoint(16));
     ASSERT_TRUE(session.awaitFinishBox());
@@ -349,12 +337,12 @@ TEST(BoardLeftoversTest, NothingOfTheLevelLeftForLevelSelectionStaysWhenItIsPlay
     MyGame* first = session.open(1, 3, 3);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(session.settle());
-    holdDrag(session, 0, 6);
+    session.hold(0, 6);
     ASSERT_TRUE(first->getIsTouching());
-    tapWithSecondFinger(session, first->getGamingLayer()->getSetButton());
+    session.tapWithSecondFinger(first->getGamingLayer()->getSetButton());
     session.step(30);
     ASSERT_NE(GameSetLayer::sharedLayer(), nullptr);
-    tapWithSecondFinger(session, GameSetLayer::sharedLayer()->getQuitButton());
+    session.tapWithSecondFinger(GameSetLayer::sharedLayer()->getQuitButton());
     session.up(session.screenOfPoint(6));
     session.step(62);
     ASSERT_EQ(engine::Director::getInstance().getRunningScene()->getName(), "GameLevelLayer");
@@ -366,12 +354,7 @@ TEST(BoardLeftoversTest, NothingOfTheLevelLeftForLevelSelectionStaysWhenItIsPlay
     ASSERT_EQ(again->getLevel(), 3);
     rest(session);
     EXPECT_EQ(leftovers(*again), std::vector<std::string>{}) << listed(leftovers(*again));
-    holdDrag(session, 0, 6);
-    EXPECT_EQ(again->getTouchStats().grabs, 1);
-    session.up(session.screenOfPoint(6));
-    session.step();
-    rest(session);
-    EXPECT_EQ(leftovers(*again), std::vector<std::string>{}) << listed(leftovers(*again));
+    dragOnceAndLook(session);
 }
 
 // The session's boards come one after the other, as a player's do: a board opened after
@@ -384,12 +367,7 @@ TEST(BoardLeftoversTest, ABoardOpenedAfterAnotherOnOneSessionStartsClean) {
         MyGame* game = session.open(1, level, level);
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(session.settle());
-        holdDrag(session, 0, 6);
-        EXPECT_EQ(game->getTouchStats().grabs, 1);
-        session.up(session.screenOfPoint(6));
-        session.step();
-        rest(session);
-        EXPECT_EQ(leftovers(*game), std::vector<std::string>{}) << listed(leftovers(*game));
+        dragOnceAndLook(session);
     }
 }
 

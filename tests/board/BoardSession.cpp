@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFinger = 3;
+constexpr int kSecondFinger = 4;
 
 fs::path assetRoot() {
     const char* root = std::getenv("TANGLOOM_ASSETS");
@@ -198,6 +199,19 @@ void BoardSession::tap(const engine::Node* node) {
     tap(testsupport::centreOf(node));
 }
 
+void BoardSession::tapWithSecondFinger(const engine::Node* node) {
+    if (node == nullptr) {
+        ADD_FAILURE() << "nothing to tap";
+        return;
+    }
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    const engine::Vec2 at = testsupport::centreOf(node);
+    events.touchBegan(kSecondFinger, at);
+    step();
+    events.touchEnded(kSecondFinger, at);
+    step();
+}
+
 MyGame* BoardSession::solveFixtureLevelThree(int progress) {
     MyGame* board = open(1, 3, progress);
     if (board == nullptr) {
@@ -232,7 +246,7 @@ int BoardSession::lineIndex(int a, int b) const {
     return -1;
 }
 
-void BoardSession::drag(int index, int target, int settleFrames) {
+void BoardSession::pullTowards(int index, int target) {
     const engine::Vec2 from = screenOfLineMiddle(index);
     const engine::Vec2 to = screenOfPoint(target);
     down(from);
@@ -241,6 +255,16 @@ void BoardSession::drag(int index, int target, int settleFrames) {
         move(from + (to - from) * (static_cast<float>(i) / 6.0f));
         step();
     }
+}
+
+void BoardSession::hold(int index, int target) {
+    pullTowards(index, target);
+    step(60);
+}
+
+void BoardSession::drag(int index, int target, int settleFrames) {
+    pullTowards(index, target);
+    const engine::Vec2 to = screenOfPoint(target);
     for (int i = 0; i < settleFrames; ++i) {
         // Nothing was grabbed: there is no marker to wait for.
         if (!game()->getIsTouching() || game()->getIsReleased()) break;

@@ -60,6 +60,8 @@ public:
     // rest there (at most `settleFrames`; none when the board grabbed nothing), up. In double
     // mode the finger is held first.
     void drag(int index, int target, int settleFrames = 120);
+    // As drag, but the finger stays down on `target` for a second instead of lifting.
+    void hold(int index, int target);
     // Index in the active sprites of the line a-b, or -1.
     int lineIndex(int a, int b) const;
     void doubleTap(engine::Vec2 at, int gapFrames = 3);
@@ -69,6 +71,8 @@ public:
     // frame.
     void tap(engine::Vec2 at);
     void tap(const engine::Node* node);
+    // The same tap by another finger than the session's own, which may be down meanwhile.
+    void tapWithSecondFinger(const engine::Node* node);
     // Opens normal level 3 of the fixture file (one pull solves it) with `progress`, solves it
     // and steps until its finish box is open and its shield gone, declining a video offer on
     // the way as a player would after reading it.
@@ -91,6 +95,9 @@ public:
 
 private:
     static void record(std::string_view line, void* self);
+    // Down on line `index`'s middle (held first in double mode) and on to point `target` in
+    // a few steps; where the drag and the hold part.
+    void pullTowards(int index, int target);
 
     testsupport::DrivenDirector director_;         // driven clock, running scene
     std::filesystem::path folder_;                 // the save's folder
