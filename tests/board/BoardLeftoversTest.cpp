@@ -25,7 +25,6 @@
 #include "ingame/GamingLayer.h"
 #include "menus/GameLevelLayer.h"
 #include "menus/MenuExits.h"
-#include "state/GameData.h"
 #include "widgets/MyButton.h"
 #include "widgets/ScaleButton.h"
 
@@ -104,7 +103,8 @@ std::vector<std::string> cardLeftovers(const MyGame& game) {
     }
     std::vector<std::string> found;
     for (const auto& child : game.getGameBox()->getChildren()) {
-        if (!child->isVisible()) continue;
+        // What draws nothing (a sprite kept hidden for later use) is no leftover a player sees.
+        if (!child->isVisible() || child->getDisplayedOpacity() == 0) continue;
         if (std::find(own.begin(), own.end(), child.get()) != own.end()) continue;
         if (isShadowOf(*child, own)) continue;
         found.push_back(describe("card", *child));
