@@ -149,6 +149,7 @@ public:
     const std::vector<MyLine*>& getLineSprites() const { return lineSprites; }
     const std::vector<MyLine*>& getLineSprites2() const { return lineSprites2; }
     const std::vector<MyLine*>& getBandLines() const { return bandLines; }
+    const std::vector<MyLine*>& getBandLines2() const { return bandLines2; }
     const std::vector<engine::Sprite*>& getPointSprites() const { return pointSprites; }
     const std::vector<engine::Sprite*>& getWrongFlags() const { return wrongFlags; }
     const std::vector<OneStep>& getHistory() const { return history; }

@@ -81,6 +81,20 @@ TEST_F(BoardScreenshotTest, FinishShineFinishBoxAndBoardChange) {
     shoot("board_change_halfway");
 }
 
+// Boards opened one after another on one session, a drag made on each: the last shows only
+// its own lines and beads.
+TEST_F(BoardScreenshotTest, ThirdBoardInARowOnOneSession) {
+    for (int mode : {1, 1, 2}) {
+        MyGame* game = session.open(mode, mode == 1 ? 8 : 2, 8);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(session.settle());
+        session.drag(session.lineIndex(0, 2), 5);
+        ASSERT_EQ(game->getTouchStats().grabs, 1);
+        session.step(60);
+    }
+    shoot("third_board_in_a_row");
+}
+
 TEST(BoardTutorialScreenshotTest, NormalLevelOneSecondStep) {
     const std::string file = BoardSession::gameLevels();
     if (file.empty()) GTEST_SKIP() << "the asset tree has no level file yet";

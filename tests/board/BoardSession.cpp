@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFinger = 3;
+constexpr int kSecondFinger = 4;
 
 fs::path assetRoot() {
     const char* root = std::getenv("TANGLOOM_ASSETS");
@@ -112,6 +113,12 @@ BoardSession::~BoardSession() {
 }
 
 MyGame* BoardSession::open(int mode, int level, int progress) {
+    // The game never has two boards in its running scene: a level opens in a scene of its own
+    // that replaces the last. A board left beside the new one would still be drawn, and its
+    // touch layer, which hands every touch to the newest board, would make each grab twice
+    // over and leave the first grab's rings and marker behind. It goes first, so that its
+    // exit cannot undo what the new board's set-up records.
+    director_.scene().removeAllChildren();
     GameData::setMode(mode);
     GameData::setLevel(level);
     GameData::setProgress(mode, progress);
@@ -197,6 +204,19 @@ void BoardSession::tap(const engine::Node* node) {
     tap(testsupport::centreOf(node));
 }
 
+void BoardSession::tapWithSecondFinger(const engine::Node* node) {
+    if (node == nullptr) {
+        ADD_FAILURE() << "nothing to tap";
+        return;
+    }
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    const engine::Vec2 at = testsupport::centreOf(node);
+    events.touchBegan(kSecondFinger, at);
+    step();
+    events.touchEnded(kSecondFinger, at);
+    step();
+}
+
 MyGame* BoardSession::solveFixtureLevelThree(int progress) {
     MyGame* board = open(1, 3, progress);
     if (board == nullptr) {
@@ -205,17 +225,22 @@ MyGame* BoardSession::solveFixtureLevelThree(int progress) {
     }
     EXPECT_TRUE(settle());
     drag(0, 12);
-    GamingLayer* hud = board->getGamingLayer();
-    for (int i = 0; i < 300 && !hud->getFinishBox(); ++i) {
+    EXPECT_TRUE(awaitFinishBox());
+    return board;
+}
+
+bool BoardSession::awaitFinishBox(int limit) {
+    GamingLayer* hud = game()->getGamingLayer();
+    for (int i = 0; i < limit && !hud->getFinishBox(); ++i) {
         if (WatchVideoBox* offer = WatchVideoBox::sharedBox()) {
             step(30);
             offer->onNotWatchTouch();
         }
         step();
     }
-    EXPECT_NE(hud->getFinishBox(), nullptr);
+    if (!hud->getFinishBox()) return false;
     step(30);  // open, shield gone
-    return board;
+    return true;
 }
 
 int BoardSession::lineIndex(int a, int b) const {
@@ -226,7 +251,7 @@ int BoardSession::lineIndex(int a, int b) const {
     return -1;
 }
 
-void BoardSession::drag(int index, int target, int settleFrames) {
+void BoardSession::pullTowards(int index, int target) {
     const engine::Vec2 from = screenOfLineMiddle(index);
     const engine::Vec2 to = screenOfPoint(target);
     down(from);
@@ -235,6 +260,16 @@ void BoardSession::drag(int index, int target, int settleFrames) {
         move(from + (to - from) * (static_cast<float>(i) / 6.0f));
         step();
     }
+}
+
+void BoardSession::hold(int index, int target) {
+    pullTowards(index, target);
+    step(60);
+}
+
+void BoardSession::drag(int index, int target, int settleFrames) {
+    pullTowards(index, target);
+    const engine::Vec2 to = screenOfPoint(target);
     for (int i = 0; i < settleFrames; ++i) {
         // Nothing was grabbed: there is no marker to wait for.
         if (!game()->getIsTouching() || game()->getIsReleased()) break;

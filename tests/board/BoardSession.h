@@ -43,7 +43,9 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // Opens a board on `level` of `mode` with that mode's progress at `progress`.
+    // Opens a board on `level` of `mode` with that mode's progress at `progress`, in place of
+    // the board opened before (whose pointers then dangle), as the game replaces one level
+    // scene with the next.
     MyGame* open(int mode, int level, int progress);
     MyGame* game() const;
 
@@ -62,6 +64,8 @@ public:
     // rest there (at most `settleFrames`; none when the board grabbed nothing), up. In double
     // mode the finger is held first.
     void drag(int index, int target, int settleFrames = 120);
+    // As drag, but the finger stays down on `target` for a second instead of lifting.
+    void hold(int index, int target);
     // Index in the active sprites of the line a-b, or -1.
     int lineIndex(int a, int b) const;
     void doubleTap(engine::Vec2 at, int gapFrames = 3);
@@ -71,10 +75,15 @@ public:
     // frame.
     void tap(engine::Vec2 at);
     void tap(const engine::Node* node);
+    // The same tap by another finger than the session's own, which may be down meanwhile.
+    void tapWithSecondFinger(const engine::Node* node);
     // Opens normal level 3 of the fixture file (one pull solves it) with `progress`, solves it
     // and steps until its finish box is open and its shield gone, declining a video offer on
     // the way as a player would after reading it.
     MyGame* solveFixtureLevelThree(int progress);
+    // Steps until the solved board's finish box is open and its shield gone (at most `limit`
+    // frames of waiting for it), declining a video offer on the way; whether it opened.
+    bool awaitFinishBox(int limit = 300);
 
     // The player stand-in, stepped before every frame while `autoplay` is set.
     AutoPlayer& autoplayer() { return auto_; }
@@ -90,6 +99,9 @@ public:
 
 private:
     static void record(std::string_view line, void* self);
+    // Down on line `index`'s middle (held first in double mode) and on to point `target` in
+    // a few steps; where the drag and the hold part.
+    void pullTowards(int index, int target);
 
     testsupport::DrivenDirector director_;         // driven clock, running scene
     std::filesystem::path folder_;                 // the save's folder

@@ -13,7 +13,6 @@
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "ingame/GamingLayer.h"
-#include "support/NodeCentre.h"
 #include "widgets/MyButton.h"
 
 namespace {
@@ -24,16 +23,6 @@ int moveEvents(const BoardSession& session) {
     return static_cast<int>(
         std::count_if(session.events.begin(), session.events.end(),
                       [](const std::string& e) { return e.starts_with("move "); }));
-}
-
-// A tap of a second finger on `button` while the first stays down.
-void tapWithSecondFinger(BoardSession& session, const engine::Node* button) {
-    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
-    const engine::Vec2 at = testsupport::centreOf(button);
-    events.touchBegan(kSecondFinger, at);
-    session.step();
-    events.touchEnded(kSecondFinger, at);
-    session.step();
 }
 
 // A board on `level` of `mode` (progress there), ready for touches; null when it did not open.
@@ -83,7 +72,7 @@ TEST(InterruptedGestureTest, UndoOrRestartDuringADragEndsTheGrabAndTheLiftPullsN
         ASSERT_EQ(game->getTouchPointIndex(), 10);
         const int movesBefore = moveEvents(session);
 
-        tapWithSecondFinger(session, (game->getGamingLayer()->*c.button)());
+        session.tapWithSecondFinger((game->getGamingLayer()->*c.button)());
         EXPECT_EQ(game->getTouchLineIndex(), -1);
         EXPECT_EQ(game->getTouchMarker(), nullptr);
         EXPECT_FALSE(game->getControl()->isBoardTouching());
