@@ -288,6 +288,14 @@ bool KeyValueStore::writeDurably(const std::filesystem::path& target, const std:
     return true;
 }
 
+namespace {
+KeyValueStore::FlushObserver flushObserver = nullptr;  // the host's, if it set one
+}  // namespace
+
+void KeyValueStore::setFlushObserver(FlushObserver observer) {
+    flushObserver = observer;
+}
+
 bool KeyValueStore::flush() {
     if (!dirty_) return true;
     std::string error;
@@ -317,6 +325,7 @@ bool KeyValueStore::flush() {
     lastGood_ = text;
     mainDamaged_ = false;
     dirty_ = false;
+    if (flushObserver != nullptr) flushObserver(*this);
     return true;
 }
 

@@ -63,6 +63,14 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
         logError("TextureCache: " + error);
     }
     ++pending_;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: one image is decoded per frame on the main loop, in
+    // queue order, so frames go on while the queue drains.
+    queue_.push_back(std::move(request));
+    if (queue_.size() == 1)
+        Director::getInstance().performInMainThread([this] { decodeNextOnMainLoop(); });
+    return;
+#endif
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(request));
@@ -72,6 +80,30 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
     }
     wake_.notify_one();
 }
+
+TextureCache::Result TextureCache::decode(Request request) {
+    Result result;
+    if (!request.key.empty() && !request.alreadyCached) {
+        auto image = Image::loadFile(request.key, &result.error);
+        if (image) {
+            result.pixels = packForUpload(*image, request.format);
+            result.ok = true;
+        }
+    }
+    result.request = std::move(request);
+    return result;
+}
+
+#ifdef __EMSCRIPTEN__
+void TextureCache::decodeNextOnMainLoop() {
+    if (queue_.empty()) return;
+    Request request = std::move(queue_.front());
+    queue_.pop_front();
+    deliver(decode(std::move(request)));
+    if (!queue_.empty())
+        Director::getInstance().performInMainThread([this] { decodeNextOnMainLoop(); });
+}
+#endif
 
 void TextureCache::loaderLoop() {
     // SDL keeps per-thread data (its error text) that only its own threads release.
@@ -90,15 +122,7 @@ void TextureCache::loaderLoop() {
             queue_.pop_front();
             busy_ = true;
         }
-        Result result;
-        if (!request.key.empty() && !request.alreadyCached) {
-            auto image = Image::loadFile(request.key, &result.error);
-            if (image) {
-                result.pixels = packForUpload(*image, request.format);
-                result.ok = true;
-            }
-        }
-        result.request = std::move(request);
+        Result result = decode(std::move(request));
         // One posted task per request, posted in the order taken: the main thread runs
         // them in queue order.
         auto shared = std::make_shared<Result>(std::move(result));
@@ -142,6 +166,10 @@ void TextureCache::deliver(Result result) {
 }
 
 void TextureCache::waitForAsyncLoads() {
+#ifdef __EMSCRIPTEN__
+    while (!queue_.empty()) decodeNextOnMainLoop();
+    return;
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }

@@ -71,7 +71,11 @@ private:
 
     TextureCache() = default;
     ~TextureCache();
+    static Result decode(Request request);
     void loaderLoop();
+#ifdef __EMSCRIPTEN__
+    void decodeNextOnMainLoop();  // the browser build's loader: one request per frame
+#endif
     void deliver(Result result);
     std::string keyFor(std::string_view path, std::string* error) const;
 
