@@ -55,15 +55,7 @@ std::string nextPull(const MyGame& game) {
     const std::vector<MyLine*>& lines = game.getLineSprites();
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         if (!sameLine(lines[i]->getLineNumber(), {tip->num1, tip->num2})) continue;
-        // The middle, or the nearest spot along the line that grabs this line and no other.
-        engine::Vec2 grab = (lines[i]->getV1() + lines[i]->getV2()) * 0.5f;
-        for (const float t : {0.5f, 0.45f, 0.55f, 0.4f, 0.6f, 0.35f, 0.65f}) {
-            const engine::Vec2 at = lines[i]->getV1() + (lines[i]->getV2() - lines[i]->getV1()) * t;
-            if (GameFunction::checkTouchInLine(at, lines) == i) {
-                grab = at;
-                break;
-            }
-        }
+        const engine::Vec2 grab = GameFunction::grabSpot(lines, i);
         const engine::Node* box = game.getGameBox();
         const engine::Vec2 target = game.getPointSprites()[tip->point]->getPosition();
         return "{\"from\":" + point(box->convertToWorldSpace(grab)) +
