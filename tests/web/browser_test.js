@@ -238,6 +238,9 @@ async function playThrough(shape, address, out) {
                                      "the next pull after " + moves + " moves", 30);
       if (!pull.from) break;
     }
+    // Browsers hold a page's sound until its first touch; the touches so far must have woken it.
+    const sound = await page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    if (sound !== "running") throw new Error("the sound is " + sound + " after the player's touches");
     const button = await page.waitForProbe((p) => p.board && p.board.continue, "the finish box's continue", 30);
     shots.push(await page.photograph("finish"));
     await page.tap(button);
