@@ -10,5 +10,6 @@ add_test(NAME WebBrowser.PlaysByTouchAndKeepsProgress
          COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${TANGLOOM_WEB_TEST_MODULES}
                  node ${CMAKE_CURRENT_LIST_DIR}/browser_test.js --site ${TANGLOOM_WEB_SITE}
                  --out ${CMAKE_BINARY_DIR}/web-shots)
+# The longest test of the suite: a high cost makes ctest start it first, beside the others.
 set_tests_properties(WebBrowser.PlaysByTouchAndKeepsProgress PROPERTIES
-  SKIP_RETURN_CODE 77 TIMEOUT 400 RUN_SERIAL FALSE)
+  SKIP_RETURN_CODE 77 TIMEOUT 400 COST 10000)
