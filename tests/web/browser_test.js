@@ -3,7 +3,8 @@
 // each screen shape a fresh browser opens the served page with that viewport and touch
 // emulation, waits for the start scene and photographs it, opens the first level, plays it by
 // the pulls the board asks for until the game logs "event solved 1 1", taps Continue, reloads
-// the page and finds the progress kept. The photographs are checked for drawn content by
+// the page and finds the progress kept; then hides and shows the page (background and
+// foreground), and finds that a damaged saved state starts with the defaults. The photographs are checked for drawn content by
 // sampled pixels and kept in the output folder.
 //
 //   browser_test.js --site DIR --out DIR [--shape NAME:WxH@DPR]... [--frame-time]
@@ -212,6 +213,15 @@ async function withPage(shape, out, body) {
   }
 }
 
+// Script that makes the page look hidden or shown to its visibility listeners, as switching
+// tabs or apps does on a phone.
+function setVisibility(hidden) {
+  return `Object.defineProperty(document, "hidden", { configurable: true, get: () => ${hidden} });
+          Object.defineProperty(document, "visibilityState", { configurable: true,
+                                get: () => "${hidden ? "hidden" : "visible"}" });
+          document.dispatchEvent(new Event("visibilitychange"));`;
+}
+
 async function playThrough(shape, address, out) {
   return withPage(shape, out, async (page) => {
     const shots = [];
@@ -251,6 +261,22 @@ async function playThrough(shape, address, out) {
     const kept = await page.probe();
     if (!kept.progress || kept.progress[0] !== 2)
       throw new Error("after a reload the progress should be normal level 2: " + JSON.stringify(kept));
+
+    // The page hidden and shown again is the game going to the background and coming back.
+    await page.evaluate(setVisibility(true));
+    await page.waitForLine(/^event background$/, 10);
+    await page.evaluate(setVisibility(false));
+    await page.waitForLine(/^event foreground$/, 10);
+
+    // A damaged saved state (the store and its backup) starts with the defaults.
+    await page.evaluate(`Object.keys(localStorage).filter((k) => k.startsWith("tangloom/"))
+                           .forEach((k) => localStorage.setItem(k, String.fromCharCode(0, 255, 10) + "gold=="))`);
+    await page.navigate(address);
+    await page.waitForLine(/^event scene GameStartLayer$/, 90);
+    await page.waitForLine(/starting with default values/, 5);
+    const damaged = await page.probe();
+    if (!damaged.progress || damaged.progress[0] !== 1)
+      throw new Error("a damaged saved state should start at normal level 1: " + JSON.stringify(damaged));
     return shots;
   });
 }
@@ -297,7 +323,7 @@ async function main() {
           console.log(`${label}: ${await measureFrames(shape, address, options.out)}`);
         } else {
           const shots = await playThrough(shape, address, options.out);
-          console.log(`${label}: solved level 1, continued, progress kept after reload; ${shots.join(" ")}`);
+          console.log(`${label}: solved level 1, continued, progress kept after reload, background and foreground, damaged state read as defaults; ${shots.join(" ")}`);
         }
       } catch (error) {
         failed = true;
