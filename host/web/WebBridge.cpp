@@ -22,8 +22,8 @@ bool WebBridge::install(engine::DesktopMethodBridge& bridge, std::string* error)
 
     storePage_ = WebPage::setting("store-page");
     shareText_ = WebPage::setting("share-text");
-    const bool standInShares = !asked.empty() && asked.find("share=") != std::string::npos;
-    if (!standInShares) {
+    // Asked for, the stand-in answers shares too, as it does on the desktop.
+    if (asked.empty()) {
         const auto share = [this](auto) {
             if (!WebPage::share(shareText_))
                 engine::logInfo("this browser has no share sheet: nothing shared");

@@ -12,9 +12,9 @@ class DesktopMethodBridge;
 // The host class's six calls as a browser answers them. The messenger is never there; a share
 // goes to the browser's share sheet where one exists (its success is the share answer) and is
 // otherwise left unanswered; the store page is opened from the "store-page" setting, if any;
-// videos never load and interstitials answer "not loaded" at once, unless the "host-answers"
-// setting (the desktop's --host-answers text) asks for the desktop's stand-in instead. No call
-// waits for an answer that cannot come.
+// videos never load and interstitials answer "not loaded" at once. The "host-answers" setting
+// (the desktop's --host-answers text) hands ads and sharing to the desktop's stand-in instead.
+// No call waits for an answer that cannot come.
 class WebBridge {
 public:
     // False (the reason in `error`) when the "host-answers" setting cannot be read.

@@ -196,6 +196,8 @@ void WebHost::enterBackground() {
 void WebHost::enterForeground() {
     if (!in_background_ || app_ == nullptr) return;
     in_background_ = false;
+    // The time spent hidden is no frame interval.
+    last_frame_start_ = emscripten_get_now();
     engine::EventLog::emit("foreground");
     app_->applicationWillEnterForeground();
 }

@@ -41,6 +41,13 @@ EM_JS(int, pageShare, (const char* text), {
     return 1;
 });
 
+EM_JS(void, pageShowProblem, (const char* text), {
+    var box = document.getElementById("problem");
+    if (!box) return;
+    box.textContent = UTF8ToString(text);
+    box.style.display = "block";
+});
+
 EM_JS(void, pageCanvasSize, (int* width, int* height), {
     var canvas = Module["canvas"];
     var box = canvas.getBoundingClientRect();
@@ -54,7 +61,7 @@ EM_JS(void, pageCanvasSize, (int* width, int* height), {
 // loop, where every other host answer arrives.
 extern "C" EMSCRIPTEN_KEEPALIVE void tangloom_web_share_succeeded() {
     engine::Director::getInstance().performInMainThread([] { HostAnswers::shareSucceeded(); });
-// clang-format on
+    // clang-format on
 }
 
 namespace WebPage {
@@ -75,6 +82,11 @@ bool openAddress(std::string_view address) {
 bool share(std::string_view text) {
     const std::string copy(text);
     return pageShare(copy.c_str()) != 0;
+}
+
+void showProblem(std::string_view text) {
+    const std::string copy(text);
+    pageShowProblem(copy.c_str());
 }
 
 void canvasSize(int* width, int* height) {

@@ -17,6 +17,9 @@ bool openAddress(std::string_view address);
 // one; its success later calls the share answer, a cancel calls nothing.
 bool share(std::string_view text);
 
+// Shows a sentence over the canvas: why the game cannot run.
+void showProblem(std::string_view text);
+
 // The canvas's size in CSS pixels.
 void canvasSize(int* width, int* height);
 

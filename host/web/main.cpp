@@ -39,16 +39,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tangloom_web_frame_times(int reset) 
     return summary.c_str();
 }
 
+// Says on the page, and in the console, why the game stopped before it started.
+int cannotStart(const std::string& why) {
+    engine::logError("the game could not start: " + why);
+    WebPage::showProblem("The game could not start: " + why);
+    return 1;
+}
+
 int main() {
     page = new Page();
-    if (!page->host.prepare()) return 1;
+    if (!page->host.prepare()) return cannotStart("its WebGL 2 canvas could not be set up");
 
     auto bridge = std::make_shared<engine::DesktopMethodBridge>();
     std::string error;
-    if (!page->bridge.install(*bridge, &error)) {
-        engine::logError("host-answers setting: " + error);
-        return 1;
-    }
+    if (!page->bridge.install(*bridge, &error)) return cannotStart("host-answers: " + error);
     engine::StaticMethodBridge::setPlatform(bridge);
 
     int mode = 0, level = 0;
@@ -59,9 +63,6 @@ int main() {
         else
             engine::logWarning("level setting \"" + asked + "\" is not MODE,LEVEL; ignored");
     }
-    if (!page->host.start(page->app)) {
-        engine::logError("the game could not start: " + page->app.startError());
-        return 1;
-    }
+    if (!page->host.start(page->app)) return cannotStart(page->app.startError());
     return 0;
 }

@@ -32,10 +32,11 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     sized = os.path.join(args.work, "assets")
     web_assets.make(args.assets, sized, args.texts, os.path.join(args.work, "cache"))
-    subprocess.run([sys.executable, PACKAGER, os.path.join(args.out, "tangloom-assets.data"),
-                    "--preload", sized + "@/assets",
-                    "--js-output=" + os.path.join(args.out, "tangloom-assets.js")],
-                   check=True, stdout=subprocess.DEVNULL)
+    # Run in the site folder: the package's name goes into the loader as given.
+    subprocess.run([sys.executable, PACKAGER, "tangloom-assets.data",
+                    "--preload", os.path.abspath(sized) + "@/assets",
+                    "--js-output=tangloom-assets.js"],
+                   check=True, stdout=subprocess.DEVNULL, cwd=args.out)
     game = os.path.splitext(args.game_js)[0]
     for suffix in (".js", ".wasm"):
         shutil.copyfile(game + suffix, os.path.join(args.out, "tangloom" + suffix))
