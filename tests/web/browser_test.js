@@ -2,7 +2,8 @@
 // The browser build end to end, in Debian's Chromium, headless, through real touch events: for
 // each screen shape a fresh browser opens the served page with that viewport and touch
 // emulation, waits for the start scene and photographs it, opens the first level, plays it by
-// the pulls the board asks for until the game logs "event solved 1 1", taps Continue, reloads
+// the pulls the board asks for until the game logs "event solved 1 1", clicks Continue with the
+// mouse, reloads
 // the page and finds the progress kept; then hides and shows the page (background and
 // foreground), and finds that a damaged saved state starts with the defaults. The photographs are checked for drawn content by
 // sampled pixels and kept in the output folder.
@@ -152,10 +153,13 @@ class Page {
       type, touchPoints: at ? [{ x: at[0], y: at[1], id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
   }
 
-  async tap(at) {
-    await this.touch("touchStart", at);
+  // A mouse click: the mouse is the single finger too, where there is no touch screen.
+  async click(at) {
+    const mouse = { x: at[0], y: at[1], button: "left", clickCount: 1 };
+    await this.client.Input.dispatchMouseEvent({ type: "mouseMoved", x: at[0], y: at[1] });
+    await this.client.Input.dispatchMouseEvent({ type: "mousePressed", ...mouse });
     await sleep(60);
-    await this.touch("touchEnd");
+    await this.client.Input.dispatchMouseEvent({ type: "mouseReleased", ...mouse });
   }
 
   // A player's pull: down on the line, across in small steps, a rest on the point, up.
@@ -253,7 +257,7 @@ async function playThrough(shape, address, out) {
     if (sound !== "running") throw new Error("the sound is " + sound + " after the player's touches");
     const button = await page.waitForProbe((p) => p.board && p.board.continue, "the finish box's continue", 30);
     shots.push(await page.photograph("finish"));
-    await page.tap(button);
+    await page.click(button);
     await page.waitForProbe((p) => p.board && p.board.level === 2, "level 2 after continue", 30);
 
     await page.navigate(address);
