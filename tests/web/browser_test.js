@@ -210,10 +210,22 @@ async function withPage(shape, out, body) {
     await page.open();
     return await body(page);
   } finally {
-    if (client) await client.close().catch(() => {});
-    browser.kill();
-    await new Promise((resolve) => browser.once("exit", resolve));
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (client) {
+      await client.Browser.close().catch(() => {});
+      await client.close().catch(() => {});
+    }
+    if (browser.exitCode === null) {
+      const exited = new Promise((resolve) => browser.once("exit", resolve));
+      browser.kill();
+      await exited;
+    }
+    // Chromium's helpers may still be writing into the profile for a moment; a profile left
+    // behind in the temporary folder is no test failure.
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.log(`could not remove ${profile}: ${error.message}`);
+    }
   }
 }
 
