@@ -82,6 +82,8 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool refusalReported = false;  // said once until local storage takes a write again
+
 void saveOne(const std::filesystem::path& file) {
     const std::string key = keyFor(file);
     const std::optional<std::string> bytes = readFile(file);
@@ -89,10 +91,13 @@ void saveOne(const std::filesystem::path& file) {
         storageRemove(key.c_str());
         return;
     }
-    if (storageWrite(key.c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
-                     static_cast<int>(bytes->size())) == 0)
+    const bool kept =
+        storageWrite(key.c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
+                     static_cast<int>(bytes->size())) != 0;
+    if (!kept && !refusalReported)
         engine::logError("the browser refused to keep \"" + file.filename().string() +
                          "\": progress from here on lasts only while the page is open");
+    refusalReported = !kept;
 }
 
 void restoreOne(const std::filesystem::path& file) {
