@@ -4,8 +4,8 @@
 // emulation, waits for the start scene and photographs it, opens the first level, plays it by
 // the pulls the board asks for until the game logs "event solved 1 1", clicks Continue with the
 // mouse, reloads
-// the page and finds the progress kept; then hides and shows the page (background and
-// foreground), and finds that a damaged saved state starts with the defaults. The photographs are checked for drawn content by
+// the page and finds the progress kept. At the first shape it then hides and shows the page
+// (background and foreground) and finds that a damaged saved state starts with the defaults. The photographs are checked for drawn content by
 // sampled pixels and kept in the output folder.
 //
 //   browser_test.js --site DIR --out DIR [--shape NAME:WxH@DPR]... [--frame-time]
@@ -238,7 +238,9 @@ function setVisibility(hidden) {
           document.dispatchEvent(new Event("visibilitychange"));`;
 }
 
-async function playThrough(shape, address, out) {
+// `everything`: also the background and foreground and the damaged saved state, which do not
+// depend on the screen's shape (one shape checks them).
+async function playThrough(shape, address, out, everything) {
   return withPage(shape, out, async (page) => {
     const shots = [];
     await page.navigate(address);
@@ -277,6 +279,8 @@ async function playThrough(shape, address, out) {
     const kept = await page.probe();
     if (!kept.progress || kept.progress[0] !== 2)
       throw new Error("after a reload the progress should be normal level 2: " + JSON.stringify(kept));
+
+    if (!everything) return shots;
 
     // The page hidden and shown again is the game going to the background and coming back.
     await page.evaluate(setVisibility(true));
@@ -332,14 +336,15 @@ async function main() {
   const { server, address } = await startServer(path.resolve(options.site));
   let failed = false;
   try {
-    await Promise.all(options.shapes.map(async (shape) => {
+    await Promise.all(options.shapes.map(async (shape, index) => {
       const label = `${shape.name} ${shape.width}x${shape.height}@${shape.scale}`;
       try {
         if (options.frameTime) {
           console.log(`${label}: ${await measureFrames(shape, address, options.out)}`);
         } else {
-          const shots = await playThrough(shape, address, options.out);
-          console.log(`${label}: solved level 1, continued, progress kept after reload, background and foreground, damaged state read as defaults; ${shots.join(" ")}`);
+          const shots = await playThrough(shape, address, options.out, index === 0);
+          const extras = index === 0 ? ", background and foreground, damaged state read as defaults" : "";
+          console.log(`${label}: solved level 1, continued, progress kept after reload${extras}; ${shots.join(" ")}`);
         }
       } catch (error) {
         failed = true;
