@@ -310,15 +310,15 @@ async function measureFrames(shape, address, out) {
     await page.evaluate("Module._tangloom_web_frame_times(1)");
     // Pulled off the line's side and let go: the band springs back and vibrates.
     const side = [pull.from[0] + 0.25 * shape.width, pull.from[1] + 0.1 * shape.height];
-    const started = Date.now();
-    while (Date.now() - started < 10000) {
+    const end = Date.now() + 10000;
+    while (Date.now() < end) {
       await page.touch("touchStart", pull.from);
       for (let i = 1; i <= 6; ++i) {
         await page.touch("touchMove", [pull.from[0] + (side[0] - pull.from[0]) * i / 6, pull.from[1] + (side[1] - pull.from[1]) * i / 6]);
         await sleep(30);
       }
       await page.touch("touchEnd");
-      await sleep(900);
+      await sleep(Math.max(0, Math.min(900, end - Date.now())));
     }
     return page.evaluate("UTF8ToString(Module._tangloom_web_frame_times(0))");
   });
