@@ -3,7 +3,7 @@ file(GLOB_RECURSE game_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/core/board/*.cpp ${CMAKE_SOURCE_DIR}/state/*.cpp ${CMAKE_SOURCE_DIR}/audio/*.cpp
   ${CMAKE_SOURCE_DIR}/widgets/*.cpp ${CMAKE_SOURCE_DIR}/ingame/*.cpp ${CMAKE_SOURCE_DIR}/menus/*.cpp
   ${CMAKE_SOURCE_DIR}/dialogs/*.cpp ${CMAKE_SOURCE_DIR}/host/*.cpp)
-list(FILTER game_sources EXCLUDE REGEX "/host/(desktop|phone)/")
+list(FILTER game_sources EXCLUDE REGEX "/host/(desktop|phone|web)/")
 # The host class's native callbacks and the JNI bridge are compiled against the JDK's jni.h
 # (headers only: the game never links the JVM). Without a JDK they are left out.
 # The phone's NDK has jni.h but no libjvm to link or run a VM test with.

@@ -312,6 +312,14 @@ void KeyValueStore::keepAsBackup() {
     backupFailureReported_ = true;
 }
 
+namespace {
+KeyValueStore::FlushObserver flushObserver = nullptr;  // the host's, if it set one
+}  // namespace
+
+void KeyValueStore::setFlushObserver(FlushObserver observer) {
+    flushObserver = observer;
+}
+
 bool KeyValueStore::flush() {
     if (!dirty_) return true;
     std::string error;
@@ -342,6 +350,7 @@ bool KeyValueStore::flush() {
     writeFailureReported_ = false;
     if (target == file_) main_ = MainFile::Good;
     dirty_ = false;
+    if (flushObserver != nullptr) flushObserver(*this);
     return true;
 }
 

@@ -65,6 +65,12 @@ public:
     // on disk; false (reported once until a write works again) when the disk refused.
     bool flush();
 
+    // Called after every flush that wrote the values, on the flushing thread. A host whose files
+    // vanish with the process (a browser page) copies the store somewhere lasting from here, so
+    // a flush keeps its promise there too. Null: nobody is told.
+    using FlushObserver = void (*)(const KeyValueStore& store);
+    static void setFlushObserver(FlushObserver observer);
+
     Source source() const { return source_; }
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;

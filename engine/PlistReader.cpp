@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/FromChars.h"
 
 namespace engine {
 
@@ -140,7 +141,7 @@ private:
         std::string_view s = trimmed(node.child_value());
         if (!s.empty() && s.front() == '+') s.remove_prefix(1);
         double parsed = 0.0;
-        const auto [end, code] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+        const auto [end, code] = engine::fromChars(s.data(), s.data() + s.size(), parsed);
         if (s.empty() || code != std::errc() || end != s.data() + s.size() ||
             !std::isfinite(parsed))
             throw problem(node, "<real> \"" + std::string(s) + "\" is not a number");

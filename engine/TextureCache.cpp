@@ -67,6 +67,14 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
         logError("TextureCache: " + error);
     }
     ++pending_;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: one image is decoded per frame on the main loop, in
+    // queue order, so frames go on while the queue drains.
+    queue_.push_back(std::move(request));
+    if (queue_.size() == 1)
+        Director::getInstance().performInMainThread([this] { decodeNextOnMainLoop(); });
+    return;
+#endif
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         request.sequence = nextSequence_++;
@@ -128,6 +136,17 @@ void TextureCache::postInOrder() {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+void TextureCache::decodeNextOnMainLoop() {
+    if (queue_.empty()) return;
+    Request request = std::move(queue_.front());
+    queue_.pop_front();
+    deliver(decode(std::move(request)));
+    if (!queue_.empty())
+        Director::getInstance().performInMainThread([this] { decodeNextOnMainLoop(); });
+}
+#endif
+
 void TextureCache::loaderLoop() {
     // SDL keeps per-thread data (its error text) that only its own threads release.
     struct ReleaseSdlThreadData {
@@ -187,6 +206,10 @@ void TextureCache::deliver(Result result) {
 }
 
 void TextureCache::waitForAsyncLoads() {
+#ifdef __EMSCRIPTEN__
+    while (!queue_.empty()) decodeNextOnMainLoop();
+    return;
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0 && done_.empty(); });
 }

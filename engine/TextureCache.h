@@ -84,6 +84,9 @@ private:
     // Hands the finished results to the main thread, in queue order: every one whose
     // predecessors have all been handed over. The caller holds mutex_.
     void postInOrder();
+#ifdef __EMSCRIPTEN__
+    void decodeNextOnMainLoop();  // the browser build's loader: one request per frame
+#endif
     void deliver(Result result);
     std::string keyFor(std::string_view path, std::string* error) const;
 

@@ -105,7 +105,7 @@ bool GameLaunchLayer::init() {
     GameData::initData();
     preloadImages();
     ++loadersRunning;
-    loadingThread = std::make_unique<std::thread>([this] { loadingAudioAndData(); });
+    loadingThread = std::make_unique<engine::WorkerThread>([this] { loadingAudioAndData(); });
     return true;
 }
 

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "engine/Handle.h"
 #include "engine/Layer.h"
+#include "engine/WorkerThread.h"
 #include "engine/render/PixelFormat.h"
 
 namespace engine {
@@ -74,9 +74,9 @@ private:
 
     int loadedCount = 0;  // texture arrivals so far, failures included
     engine::PixelFormat savedPixelFormat = engine::PixelFormat::RGBA4444;  // for late textures
-    std::unique_ptr<std::thread> loadingThread;      // the worker, until joined
-    std::atomic<bool> waitingForLoader{false};       // the main thread is in the join
-    bool startScheduled = false;                     // startGame is pending
-    engine::Handle<engine::Scene> introScene;        // the intro, once built
-    engine::Handle<engine::Sprite> introBackground;  // runs the hand-over to the start scene
+    std::unique_ptr<engine::WorkerThread> loadingThread;  // the worker, until joined
+    std::atomic<bool> waitingForLoader{false};            // the main thread is in the join
+    bool startScheduled = false;                          // startGame is pending
+    engine::Handle<engine::Scene> introScene;             // the intro, once built
+    engine::Handle<engine::Sprite> introBackground;       // runs the hand-over to the start scene
 };

@@ -118,16 +118,7 @@ void AutoPlayer::planMove(MyGame& game, const Tip& tip) {
         refuse("the hint names a line that is not on the board");
         return;
     }
-    // The middle, unless another line is as near there: then the nearest spot that grabs it.
-    const MyLine* line = lines[index];
-    engine::Vec2 grab = (line->getV1() + line->getV2()) * 0.5f;
-    for (const float t : {0.5f, 0.45f, 0.55f, 0.4f, 0.6f, 0.35f, 0.65f}) {
-        const engine::Vec2 at = line->getV1() + (line->getV2() - line->getV1()) * t;
-        if (GameFunction::checkTouchInLine(at, lines) == index) {
-            grab = at;
-            break;
-        }
-    }
+    const engine::Vec2 grab = GameFunction::grabSpot(lines, index);
     engine::Node* box = game.getGameBox();
     from_ = box->convertToWorldSpace(grab);
     to_ = box->convertToWorldSpace(game.getPointSprites()[tip.point]->getPosition());

@@ -89,6 +89,15 @@ int GameFunction::checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> line
     return GameRules::checkTouchInLine(toPoint(t), segments);
 }
 
+engine::Vec2 GameFunction::grabSpot(std::span<MyLine* const> lines, int index) {
+    const MyLine* line = lines[index];
+    for (const float t : {0.5f, 0.45f, 0.55f, 0.4f, 0.6f, 0.35f, 0.65f}) {
+        const engine::Vec2 at = line->getV1() + (line->getV2() - line->getV1()) * t;
+        if (checkTouchInLine(at, lines) == index) return at;
+    }
+    return (line->getV1() + line->getV2()) * 0.5f;
+}
+
 int GameFunction::checkOnePointMakeLine(engine::Vec2 p, std::span<MyLine* const> lines) {
     const std::vector<LinePoint> segments = segmentsOf(lines);
     return GameRules::checkOnePointMakeLine(toPoint(p), segments);

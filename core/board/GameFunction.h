@@ -33,6 +33,9 @@ public:
 
     // Which line of the list does touch T grab? -1 when none.
     static int checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> lines);
+    // Where a finger grabs line `index` (board space): its middle, unless another line is as
+    // near there; then the nearest spot along it that grabs this line.
+    static engine::Vec2 grabSpot(std::span<MyLine* const> lines, int index);
     // Index of the last line that has P strictly inside it, or -1.
     static int checkOnePointMakeLine(engine::Vec2 p, std::span<MyLine* const> lines);
     // The problem points of a move whose new segments are L1 and L2, against every line but

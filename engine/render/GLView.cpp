@@ -1,9 +1,11 @@
 #include "engine/render/GLView.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <string_view>
 
@@ -18,6 +20,7 @@ namespace {
 // checker of the sanitizer builds then reports them. Pinning the loaded libraries keeps them
 // mapped until the very end; it changes nothing else.
 void pinLoadedGLLibraries() {
+#ifndef __EMSCRIPTEN__  // the browser's WebGL is no library of the process
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
             const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
@@ -29,6 +32,7 @@ void pinLoadedGLLibraries() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 void requestContextAttributes() {

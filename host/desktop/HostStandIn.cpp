@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/FromChars.h"
 #include "engine/Handle.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
@@ -24,7 +25,7 @@ constexpr float kDueSlack = 1e-4f;
 
 std::optional<float> parseSeconds(std::string_view text) {
     float value = 0;
-    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, code] = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || code != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     if (!(value >= 0.0f && value <= 60.0f)) return std::nullopt;

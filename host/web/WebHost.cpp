@@ -1,0 +1,211 @@
+#include "host/web/WebHost.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventLog.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Renderer.h"
+#include "host/web/WebPage.h"
+#include "host/web/WebStorage.h"
+
+namespace {
+
+// Where the page's asset package is mounted (host/web/CMakeLists.txt packs it there) and where
+// the store lives between its copies into local storage.
+constexpr const char* kAssetRoot = "/assets";
+constexpr const char* kSaveFolder = "/save";
+
+}  // namespace
+
+WebHost::WebHost() = default;
+
+WebHost::~WebHost() {
+    engine::Director::getInstance().setRenderer(nullptr);
+    renderer_.reset();
+    view_.reset();
+}
+
+bool WebHost::prepare() {
+    // A touch is the game's finger; SDL must not also report it as the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        engine::logError(std::string("SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    engine::FileUtils::setAssetRoot(kAssetRoot);
+    engine::FileUtils::setWritablePath(kSaveFolder);
+    WebStorage::restore(kSaveFolder);
+    engine::KeyValueStore::setFlushObserver(&WebStorage::save);
+    // The game's event lines on the console are how a test (or a curious player) follows it.
+    engine::EventLog::setPrinting(true);
+
+    engine::Director& director = engine::Director::getInstance();
+    director.getClock().setMode(engine::Clock::Mode::Real);
+    int width = 0, height = 0;
+    WebPage::canvasSize(&width, &height);
+    engine::GLViewOptions options;
+    options.width = width;
+    options.height = height;
+    options.resizable = true;  // SDL then follows the canvas's CSS size as the page resizes
+    view_ = engine::GLView::create(options);
+    if (!view_) return false;
+    renderer_ = engine::Renderer::create(*view_);
+    if (!renderer_) return false;
+    director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    director.setRenderer(renderer_.get());
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int type, const EmscriptenVisibilityChangeEvent* event, void* host) {
+            return visibilityCallback(type, event, host);
+        });
+    return true;
+}
+
+bool WebHost::start(engine::Application& app) {
+    app_ = &app;
+    const char* language = std::getenv("LANG");  // the browser's first language
+    app.setCurrentLanguage(engine::languageFromLocale(language != nullptr ? language : "en"));
+    std::setlocale(LC_NUMERIC, "C");
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) return false;
+    reportSceneChange();
+    last_frame_start_ = emscripten_get_now();
+    // No frame rate: one frame per animation frame of the browser, which also stops them while
+    // the page is hidden.
+    emscripten_set_main_loop_arg(&WebHost::frameCallback, this, 0, false);
+    return true;
+}
+
+void WebHost::frameCallback(void* host) {
+    static_cast<WebHost*>(host)->frame();
+}
+
+int WebHost::visibilityCallback(int, const void* event, void* host) {
+    auto* self = static_cast<WebHost*>(host);
+    // Acted on at once: a hidden page gets no more animation frames to do it in.
+    if (static_cast<const EmscriptenVisibilityChangeEvent*>(event)->hidden)
+        self->enterBackground();
+    else
+        self->enterForeground();
+    return 0;
+}
+
+void WebHost::frame() {
+    const double started = emscripten_get_now();
+    pumpEvents();
+    engine::Director& director = engine::Director::getInstance();
+    if (director.isAnimating()) director.mainLoopStep();
+    reportSceneChange();
+    const double finished = emscripten_get_now();
+    frame_times_.add(started - last_frame_start_, finished - started);
+    last_frame_start_ = started;
+}
+
+void WebHost::touchBegan(float x, float y) {
+    engine::Director& director = engine::Director::getInstance();
+    director.getEventDispatcher().touchBegan(0, director.convertToDesign({x, y}));
+}
+
+void WebHost::touchMoved(float x, float y) {
+    engine::Director& director = engine::Director::getInstance();
+    director.getEventDispatcher().touchMoved(0, director.convertToDesign({x, y}));
+}
+
+void WebHost::touchEnded(float x, float y) {
+    engine::Director& director = engine::Director::getInstance();
+    director.getEventDispatcher().touchEnded(0, director.convertToDesign({x, y}));
+}
+
+void WebHost::pumpEvents() {
+    engine::Director& director = engine::Director::getInstance();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(view_->window(), &width, &height);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    director.setFrameSize(static_cast<float>(event.window.data1),
+                                          static_cast<float>(event.window.data2));
+                break;
+            // A touch: the first finger down is the game's; the others are ignored until it
+            // lifts, as on the phone.
+            case SDL_FINGERDOWN:
+                if (!finger_down_ && !in_background_) {
+                    finger_down_ = true;
+                    finger_is_mouse_ = false;
+                    finger_id_ = event.tfinger.fingerId;
+                    touchBegan(event.tfinger.x * width, event.tfinger.y * height);
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_down_ && !finger_is_mouse_ && event.tfinger.fingerId == finger_id_)
+                    touchMoved(event.tfinger.x * width, event.tfinger.y * height);
+                break;
+            case SDL_FINGERUP:
+                if (finger_down_ && !finger_is_mouse_ && event.tfinger.fingerId == finger_id_) {
+                    finger_down_ = false;
+                    touchEnded(event.tfinger.x * width, event.tfinger.y * height);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !finger_down_ && !in_background_) {
+                    finger_down_ = true;
+                    finger_is_mouse_ = true;
+                    touchBegan(static_cast<float>(event.button.x),
+                               static_cast<float>(event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (finger_down_ && finger_is_mouse_)
+                    touchMoved(static_cast<float>(event.motion.x),
+                               static_cast<float>(event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && finger_down_ && finger_is_mouse_) {
+                    finger_down_ = false;
+                    touchEnded(static_cast<float>(event.button.x),
+                               static_cast<float>(event.button.y));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WebHost::enterBackground() {
+    if (in_background_ || app_ == nullptr) return;
+    in_background_ = true;
+    finger_down_ = false;  // a hidden page loses its touch
+    engine::EventLog::emit("background");
+    app_->applicationDidEnterBackground();
+}
+
+void WebHost::enterForeground() {
+    if (!in_background_ || app_ == nullptr) return;
+    in_background_ = false;
+    // The time spent hidden is no frame interval.
+    last_frame_start_ = emscripten_get_now();
+    engine::EventLog::emit("foreground");
+    app_->applicationWillEnterForeground();
+}
+
+void WebHost::reportSceneChange() {
+    const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == last_scene_ || scene == nullptr || scene->isTransition()) return;
+    last_scene_ = scene;
+    engine::EventLog::emit("scene " +
+                           (scene->getName().empty() ? std::string("unnamed") : scene->getName()));
+}

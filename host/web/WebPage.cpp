@@ -1,0 +1,96 @@
+#include "host/web/WebPage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "engine/Director.h"
+#include "host/HostAnswers.h"
+
+namespace {
+
+// clang-format off (JavaScript inside)
+// The returned text is the caller's to free.
+EM_JS(char*, pageSetting, (const char* name), {
+    var key = UTF8ToString(name);
+    var query = new URLSearchParams(window.location.search);
+    var value = query.has(key) ? query.get(key) : ((window.TANGLOOM_SETTINGS || {})[key] || "");
+    var size = lengthBytesUTF8(value) + 1;
+    var text = _malloc(size);
+    stringToUTF8(String(value), text, size);
+    return text;
+});
+
+EM_JS(int, pageOpen, (const char* address), {
+    try {
+        // With "noopener" the browser answers null even when the tab opened: only a thrown
+        // refusal is known to be one.
+        window.open(UTF8ToString(address), "_blank", "noopener");
+        return 1;
+    } catch (why) {
+        console.log("tangloom: cannot open " + UTF8ToString(address) + ": " + why);
+        return 0;
+    }
+});
+
+EM_JS(int, pageShare, (const char* text), {
+    if (!navigator.share) return 0;
+    navigator.share({title : document.title, text : UTF8ToString(text), url : window.location.href})
+        .then(function() { _tangloom_web_share_succeeded(); })
+        .catch(function(why) { console.log("tangloom: share sheet closed: " + why); });
+    return 1;
+});
+
+EM_JS(void, pageShowProblem, (const char* text), {
+    var box = document.getElementById("problem");
+    if (!box) return;
+    box.textContent = UTF8ToString(text);
+    box.style.display = "block";
+});
+
+EM_JS(void, pageCanvasSize, (int* width, int* height), {
+    var canvas = Module["canvas"];
+    var box = canvas.getBoundingClientRect();
+    HEAP32[width >> 2] = Math.max(1, Math.round(box.width));
+    HEAP32[height >> 2] = Math.max(1, Math.round(box.height));
+});
+
+}  // namespace
+
+// The share sheet's promise resolves outside any frame: the answer is handed to the engine's
+// loop, where every other host answer arrives.
+extern "C" EMSCRIPTEN_KEEPALIVE void tangloom_web_share_succeeded() {
+    engine::Director::getInstance().performInMainThread([] { HostAnswers::shareSucceeded(); });
+    // clang-format on
+}
+
+namespace WebPage {
+
+std::string setting(std::string_view name) {
+    const std::string key(name);
+    char* text = pageSetting(key.c_str());
+    std::string value = text != nullptr ? text : "";
+    std::free(text);
+    return value;
+}
+
+bool openAddress(std::string_view address) {
+    const std::string text(address);
+    return pageOpen(text.c_str()) != 0;
+}
+
+bool share(std::string_view text) {
+    const std::string copy(text);
+    return pageShare(copy.c_str()) != 0;
+}
+
+void showProblem(std::string_view text) {
+    const std::string copy(text);
+    pageShowProblem(copy.c_str());
+}
+
+void canvasSize(int* width, int* height) {
+    pageCanvasSize(width, height);
+}
+
+}  // namespace WebPage
