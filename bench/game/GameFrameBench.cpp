@@ -33,13 +33,16 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};  // operator new calls so far
+std::atomic<long> g_allocations{0};  // operator new calls of the main thread so far
 std::atomic<long> g_live{0};         // allocations not yet freed
+// Only the frame's own thread counts: the GL driver's worker threads (Mesa's rasterisers)
+// allocate for themselves.
+thread_local bool t_counted = false;
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-    ++g_allocations;
+    if (t_counted) ++g_allocations;
     ++g_live;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -68,6 +71,7 @@ long residentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    t_counted = true;
     fs::path assets = TANGLOOM_BENCH_ASSETS;
     fs::path shots;
     for (int i = 1; i < argc; ++i) {
@@ -132,10 +136,21 @@ int main(int argc, char** argv) {
                 game->getLineSprites().size(), game->getLineSprites2().size(),
                 game->getBandLines().size(), game->getIsBackToMiddle() ? 1 : 0);
 
+    // The first drawn frames rasterise the labels and upload the textures: not steady yet.
+    for (int i = 0; i < 10 && renderer; ++i) {
+        director.mainLoopStep();
+        renderer->beginFrame();
+        scene->visit(*renderer, engine::AffineTransform::identity(), false);
+        renderer->endFrame();
+        view->swapBuffers();
+        glFinish();
+    }
+
     constexpr int kFrames = 10000;
     double logicUs = 0, batchUs = 0, glUs = 0, swapUs = 0;
     long drawCalls = 0, quads = 0;
     long allocsInFrames = 0;
+    long allocsIn1000 = 0;
     long residentAt1000 = 0, liveAt1000 = 0;
     auto us = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double, std::micro>(to - from).count();
@@ -164,6 +179,7 @@ int main(int argc, char** argv) {
         }
         allocsInFrames += g_allocations.load() - before;
         if (frame == 999) {
+            allocsIn1000 = allocsInFrames;
             residentAt1000 = residentKiB();
             liveAt1000 = g_live.load();
         }
@@ -178,8 +194,11 @@ int main(int argc, char** argv) {
                 swapUs / kFrames);
     std::printf("draw calls: %.1f per frame, quads %.1f per frame\n",
                 static_cast<double>(drawCalls) / kFrames, static_cast<double>(quads) / kFrames);
-    std::printf("heap allocations: %.1f per frame\n",
-                static_cast<double>(allocsInFrames) / kFrames);
+    // After two minutes of play the hint button starts its reminder, an animation of its own
+    // (some 6,900 frames in): the first thousand frames are the steady board alone.
+    std::printf("heap allocations: %.1f per frame over the first 1000 frames, %.1f over all %d\n",
+                static_cast<double>(allocsIn1000) / 1000.0,
+                static_cast<double>(allocsInFrames) / kFrames, kFrames);
     std::printf("live allocations: %ld after 1000 frames, %ld after %d (growth %ld)\n", liveAt1000,
                 g_live.load(), kFrames, g_live.load() - liveAt1000);
     std::printf("resident memory: %ld KiB after 1000 frames, %ld KiB after %d (growth %ld KiB)\n",

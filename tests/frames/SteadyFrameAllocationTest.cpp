@@ -22,18 +22,27 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};  // operator new calls so far
+std::atomic<long> g_allocations{0};  // operator new calls of the counted thread so far
+// Only the frame's own thread counts: the GL driver's worker threads (Mesa's rasterisers)
+// allocate for themselves.
+thread_local bool t_counted = false;
 
 void* counted(std::size_t size) {
-    ++g_allocations;
+    if (t_counted) ++g_allocations;
     return std::malloc(size ? size : 1);
 }
 
 void* countedAligned(std::size_t size, std::align_val_t align) {
-    ++g_allocations;
+    if (t_counted) ++g_allocations;
     const auto alignment = static_cast<std::size_t>(align);
     // aligned_alloc wants a size that is a multiple of the alignment.
     return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+// Out of line: inlined into a caller, a plain free() after our new() looks to the compiler
+// like a mismatched pair.
+[[gnu::noinline]] void release(void* p) noexcept {
+    std::free(p);
 }
 
 void* orThrow(void* p) {
@@ -70,40 +79,40 @@ void* operator new[](std::size_t size, std::align_val_t align, const std::nothro
     return countedAligned(size, align);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 
 namespace {
@@ -152,9 +161,10 @@ TEST(SteadyFrameAllocation, TheBusiestBoardAllocatesNothingOverSixHundredFrames)
     ASSERT_TRUE(game->getIsBackToMiddle()) << "the band is not vibrating";
     ASSERT_FALSE(game->getBandLines().empty());
 
-    const long before = g_allocations.load();
+    t_counted = true;
     for (int i = 0; i < 600; ++i) frame();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    t_counted = false;
+    EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_TRUE(game->getIsBackToMiddle()) << "the frames measured were not the vibrating band's";
 }
 
