@@ -32,11 +32,15 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     sized = os.path.join(args.work, "assets")
     web_assets.make(args.assets, sized, args.texts, os.path.join(args.work, "cache"))
-    # Run in the site folder: the package's name goes into the loader as given.
-    subprocess.run([sys.executable, PACKAGER, "tangloom-assets.data",
-                    "--preload", os.path.abspath(sized) + "@/assets",
-                    "--js-output=tangloom-assets.js"],
-                   check=True, stdout=subprocess.DEVNULL, cwd=args.out)
+    # Run in the site folder: the package's name goes into the loader as given. Its reminder
+    # about -sFORCE_FILESYSTEM is heeded (host/web/CMakeLists.txt) and shown only on failure.
+    packed = subprocess.run([sys.executable, PACKAGER, "tangloom-assets.data",
+                             "--preload", os.path.abspath(sized) + "@/assets",
+                             "--js-output=tangloom-assets.js"],
+                            cwd=args.out, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if packed.returncode != 0:
+        sys.stderr.write(packed.stderr)
+        return packed.returncode
     game = os.path.splitext(args.game_js)[0]
     for suffix in (".js", ".wasm"):
         shutil.copyfile(game + suffix, os.path.join(args.out, "tangloom" + suffix))
