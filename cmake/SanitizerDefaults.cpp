@@ -9,4 +9,6 @@
 // earlier allocations left the heap. Without the hook the leak check loses nothing: glibc makes
 // these blocks with malloc, so they are heap blocks it reaches from each thread's TLS like any
 // other, and a leak held by nothing is still reported.
-extern "C" const char *__asan_default_options() { return "intercept_tls_get_addr=0"; }
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
