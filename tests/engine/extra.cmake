@@ -17,3 +17,12 @@ if(TARGET tl_synth AND LAME_EXECUTABLE)
   add_dependencies(test_${name} test_${name}_short_track)
   target_compile_definitions(test_${name} PRIVATE TANGLOOM_SHORT_TRACK="${tangloom_short_track}")
 endif()
+
+# The sanitized-exit test loads a library with a thread-local at run time, as the GL driver does.
+# It is built plain, like the system's libraries.
+add_library(test_${name}_thread_local SHARED ${dir}/library/ThreadLocalSlot.cpp)
+target_compile_options(test_${name}_thread_local PRIVATE -fno-sanitize=all)
+target_link_options(test_${name}_thread_local PRIVATE -fno-sanitize=all)
+add_dependencies(test_${name} test_${name}_thread_local)
+target_compile_definitions(test_${name} PRIVATE
+  TANGLOOM_THREAD_LOCAL_LIBRARY="$<TARGET_FILE:test_${name}_thread_local>")
