@@ -236,7 +236,9 @@ TEST_F(GameDataTest, ValuesOutOfRangeAreBroughtIntoRangeOnLoadWithOneMessage) {
         EXPECT_EQ(c.readBack(), c.expected) << c.key << " " << c.stored;
         EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
         EXPECT_NE(messages.find(c.key), std::string::npos) << messages;
-        if (std::string_view(c.key) != "copy_progress") EXPECT_EQ(GameData::getProgress(2), 0);
+        if (std::string_view(c.key) != "copy_progress") {
+            EXPECT_EQ(GameData::getProgress(2), 0);
+        }
         std::ifstream in(storeFile(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << c.key;
     }
