@@ -29,6 +29,13 @@ std::shared_ptr<const PullRules> build(const Positions& positions) {
     return std::make_shared<const PullRules>(positions);
 }
 
+// The tables built on this thread, as a future that is ready.
+std::shared_future<std::shared_ptr<const PullRules>> buildNow(const Positions& positions) {
+    std::promise<std::shared_ptr<const PullRules>> built;
+    built.set_value(build(positions));
+    return built.get_future().share();
+}
+
 // The entry for these positions, or null; the caller holds the mutex.
 Entry* find(const Positions& positions) {
     for (Entry& entry : entries()) {
@@ -43,6 +50,13 @@ Entry* find(const Positions& positions) {
 void PullRulesCache::prepare(const Positions& positions) {
     const std::lock_guard lock(cacheMutex());
     if (find(positions) != nullptr) return;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads, and its std::async, refused one, never returns: the
+    // shared state it drops on the way out waits for the task that could not start. Built here
+    // instead: the launch's splash, which asks, can spare the milliseconds that a board's first
+    // frame cannot.
+    entries().push_back({positions, buildNow(positions)});
+#else
     std::shared_future<std::shared_ptr<const PullRules>> rules;
     try {
         rules = std::async(std::launch::async, build, positions).share();
@@ -51,6 +65,7 @@ void PullRulesCache::prepare(const Positions& positions) {
         return;
     }
     entries().push_back({positions, std::move(rules)});
+#endif
 }
 
 std::shared_ptr<const PullRules> PullRulesCache::get(const Positions& positions) {
@@ -60,9 +75,7 @@ std::shared_ptr<const PullRules> PullRulesCache::get(const Positions& positions)
         if (Entry* entry = find(positions)) {
             rules = entry->rules;
         } else {
-            std::promise<std::shared_ptr<const PullRules>> built;
-            built.set_value(build(positions));
-            rules = built.get_future().share();
+            rules = buildNow(positions);
             entries().push_back({positions, rules});
         }
     }

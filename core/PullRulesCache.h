@@ -14,7 +14,8 @@
 class PullRulesCache {
 public:
     // Starts building the tables for these positions on a worker thread, unless they are built
-    // or being built already. Where no thread can be started the tables are built on first use.
+    // or being built already. Where no thread can be started the tables are built on first use;
+    // the browser build, which has no threads, builds them at once.
     static void prepare(const std::array<Point2f, kPointCount>& positions);
     // The tables for these positions: waits for a build that prepare() started, or builds them
     // now when none was started.

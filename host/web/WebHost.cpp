@@ -134,10 +134,13 @@ void WebHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
+            // A page resized or a phone turned: the scenes stay laid out for the shape the
+            // page opened with, and their picture is fitted whole into the new canvas, centred,
+            // with bars beside it; touches follow it there.
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    director.setFrameSize(static_cast<float>(event.window.data1),
-                                          static_cast<float>(event.window.data2));
+                    director.resizeFrame(static_cast<float>(event.window.data1),
+                                         static_cast<float>(event.window.data2));
                 break;
             // A touch: the first finger down is the game's; the others are ignored until it
             // lifts, as on the phone.
