@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/AssetCatalog.h"
 #include "audio/MySound.h"
 #include "core/board/GameServices.h"
 #include "core/board/MyGame.h"
@@ -10,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "menus/GameLaunchLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
@@ -70,7 +72,24 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     director.runWithScene(scene);
+    queueLaterArt();
     return true;
+}
+
+void AppDelegate::queueLaterArt() {
+    // The launch would have brought these in; straight onto a board they would otherwise be
+    // decoded on the main thread the first time a tutorial, the finish box or a dialog shows.
+    // Queued in the format they would be loaded in then, so that they look the same; should
+    // one be needed before it arrives, it is loaded then as before and the cached one wins.
+    static constexpr std::string_view kLaterArt[] = {
+        AssetCatalog::kBigBox,    AssetCatalog::kShield,      AssetCatalog::kSmallBox,
+        AssetCatalog::kHelpBox,   AssetCatalog::kSwitchMask,  AssetCatalog::kSwitchOn,
+        AssetCatalog::kSwitchOff, AssetCatalog::kSwitchThumb,
+    };
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    for (std::string_view image : kLaterArt) {
+        if (!cache.getTextureForKey(image)) cache.addImageAsync(image, {});
+    }
 }
 
 void AppDelegate::applicationDidEnterBackground() {

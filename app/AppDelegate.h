@@ -22,6 +22,9 @@ public:
     const std::string& startError() const { return start_error_; }
 
 private:
+    // Queues the art a direct start would otherwise decode in the middle of play.
+    void queueLaterArt();
+
     int start_mode_ = 0;       // --level: the mode to open, 0 for the saved one
     int start_level_ = 0;      // --level: the level to open
     std::string start_error_;  // what stopped the start

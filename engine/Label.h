@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/render/TextRaster.h"
 
 struct _TTF_Font;
 
@@ -13,13 +14,11 @@ namespace engine {
 
 class Texture2D;
 
-// Where each line of a multi-line text sits within the label's width.
-enum class TextHAlignment { Left, Center, Right };
-
 // A TrueType text line or block. The text is measured at once (the content size is always
 // current) and rasterised into its own texture only when it is drawn after a change, so a
 // label changed several times in a frame costs one rasterisation, and a label in a logic-only
-// run never rasterises at all. An outline is drawn beneath the fill; both use the same font.
+// run never rasterises at all; a look prepared ahead (TextRasterCache) is taken instead of
+// rasterised. An outline is drawn beneath the fill; both use the same font.
 class Label : public Node {
 public:
     // Null (logged) when the font cannot be opened. A zero dimensions width lets the label
@@ -27,6 +26,9 @@ public:
     static std::shared_ptr<Label> createWithTTF(std::string_view text, std::string_view fontFile,
                                                 float fontSize, Size dimensions = Size{},
                                                 TextHAlignment alignment = TextHAlignment::Left);
+
+    // The label of a whole look (its text, font, colours and outline at once); null as above.
+    static std::shared_ptr<Label> createWithLook(const TextLook& look);
 
     Label();
 
@@ -58,9 +60,11 @@ public:
 
     // The rendered text, rasterising it now if it changed (tests, snapshots).
     Texture2D* getTexture();
-    // How many times the text has been rasterised: a changed text costs one, an unchanged
-    // label none.
+    // How many times the text has been rasterised (or its prepared picture taken): a changed
+    // text costs one, an unchanged label none.
     int getRasterCount() const { return rasterCount_; }
+    // Everything its picture depends on.
+    TextLook look() const;
 
 private:
     bool setFont(std::string_view fontFile, int size);

@@ -18,6 +18,8 @@
 #include "engine/TextureCache.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRasterCache.h"
 #include "menus/GameStartLayer.h"
 #include "state/GameData.h"
 
@@ -27,6 +29,7 @@ using engine::PixelFormat;
 using A = AssetCatalog;
 
 constexpr std::string_view kStartGameKey = "startGame";
+constexpr std::string_view kUploadKey = "uploadAhead";
 constexpr int kSheetArrival = 18;  // the first sheet texture's place in the queue
 
 }  // namespace
@@ -103,6 +106,7 @@ bool GameLaunchLayer::init() {
     }
     loadedCount = 0;
     GameData::initData();
+    startLabels = GameStartLayer::labelsAhead();
     preloadImages();
     ++loadersRunning;
     loadingThread = std::make_unique<engine::WorkerThread>([this] { loadingAudioAndData(); });
@@ -113,6 +117,8 @@ void GameLaunchLayer::loadingAudioAndData() {
     MySound::initSound();
     LevelData::initData(LevelData::levelFilePath(engine::FileUtils::assetRoot().string()));
     engine::AudioEngine::releaseThreadState();
+    // The start scene's texts, so that its first frames only upload them.
+    engine::TextRasterCache::getInstance().prepare(startLabels);
 }
 
 void GameLaunchLayer::preloadImages() {
@@ -156,9 +162,23 @@ void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {
         }
     }
     if (loadedCount == static_cast<int>(queuedImages().size())) {
+        nextUpload = 0;
+        schedule([this](float) { uploadAhead(); }, 0.0f, std::string(kUploadKey));
         startScheduled = true;
         scheduleOnce([this](float dt) { startGame(dt); }, kIntroDelay, std::string(kStartGameKey));
     }
+}
+
+void GameLaunchLayer::uploadAhead() {
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    // One texture a frame: the splash shows still meanwhile, and the intro, the start scene
+    // and the boards then draw textures the GPU already holds.
+    while (renderer != nullptr && nextUpload < queuedImages().size()) {
+        const auto texture = cache.getTextureForKey(queuedImages()[nextUpload++].file);
+        if (texture && renderer->upload(*texture)) return;
+    }
+    unschedule(kUploadKey);
 }
 
 void GameLaunchLayer::startGame(float) {
@@ -249,6 +269,7 @@ void GameLaunchLayer::onExit() {
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     cache.removeTextureForKey(A::kLaunchBackground);
     cache.removeTextureForKey(A::kLaunchLogo);
+    unschedule(kUploadKey);
     if (startScheduled) {
         unschedule(kStartGameKey);
         startScheduled = false;

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "engine/Layer.h"
 #include "engine/WorkerThread.h"
 #include "engine/render/PixelFormat.h"
+#include "engine/render/TextRaster.h"
 
 namespace engine {
 class Scene;
@@ -20,10 +22,11 @@ class Texture2D;
 // shared configuration and reads the save, then queues the twenty textures the menus and levels
 // use (the three sheet textures last, since the sheets are matched to them by arrival order; on
 // the driven clock it waits for them, so they arrive on the first frame in every run);
-// one worker thread meanwhile brings up the sound and reads the level file. A second after the
-// last texture it cross-fades to the intro (the mode's background and logo), which hands over to
-// the start scene. The worker is joined when the cross-fade begins, before anything else can
-// touch sound or levels.
+// one worker thread meanwhile brings up the sound, reads the level file and rasterises the
+// start scene's texts. From the last texture on it uploads them to the GPU, one a frame, and
+// a second later cross-fades to the intro (the mode's background and logo), which hands over
+// to the start scene. The worker is joined when the cross-fade begins, before anything else
+// can touch sound or levels.
 class GameLaunchLayer : public engine::Layer {
 public:
     // One queued image and the pixel format it is packed in.
@@ -43,11 +46,14 @@ public:
     static std::shared_ptr<GameLaunchLayer> create();
     ~GameLaunchLayer() override;
 
-    // The worker thread's body: sound, then the level file.
+    // The worker thread's body: sound, the level file, then the start scene's texts.
     void loadingAudioAndData();
     // One queued image arrived (null when it could not be loaded; it still counts).
     void loadingTextureCallBack(engine::Texture2D* texture);
     void preloadImages();
+    // Uploads the next queued texture the GPU does not hold yet (one a frame, from the last
+    // arrival on).
+    void uploadAhead();
     // Builds the intro scene and cross-fades to it.
     void startGame(float dt);
 
@@ -74,9 +80,11 @@ private:
 
     int loadedCount = 0;  // texture arrivals so far, failures included
     engine::PixelFormat savedPixelFormat = engine::PixelFormat::RGBA4444;  // for late textures
+    std::vector<engine::TextLook> startLabels;            // for the worker to rasterise
     std::unique_ptr<engine::WorkerThread> loadingThread;  // the worker, until joined
     std::atomic<bool> waitingForLoader{false};            // the main thread is in the join
     bool startScheduled = false;                          // startGame is pending
+    std::size_t nextUpload = 0;                           // the queued image uploadAhead tries next
     engine::Handle<engine::Scene> introScene;             // the intro, once built
     engine::Handle<engine::Sprite> introBackground;       // runs the hand-over to the start scene
 };

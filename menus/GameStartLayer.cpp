@@ -64,13 +64,45 @@ void onEnded(MyButton* button, std::function<void()> handler) {
         });
 }
 
+engine::TextLook textLook(std::string text, int size, engine::Color4B colour, int outline = 0,
+                          engine::Color4B outlineColour = kWhite) {
+    engine::TextLook look;
+    look.text = std::move(text);
+    look.fontFile = std::string(A::kFont);
+    look.fontSize = size;
+    look.textColor = colour;
+    look.outline = outline;
+    look.outlineColor = outline > 0 ? outlineColour : engine::Color4B{0, 0, 0, 255};
+    return look;
+}
+
+engine::TextLook startLook() {
+    return textLook(C::getStringFromDictionary("start"), 40, kWhite, 1);
+}
+
+engine::TextLook modeLook(int mode) {
+    return textLook(C::getStringFromDictionary(A::kModeNames[mode - 1]), 100, kModeColour, 15);
+}
+
+engine::TextLook progressLook(int mode) {
+    const int progress = GameData::getProgress(mode);
+    const int levelTotal = levelTotalOf(mode);
+    const int done = progress == 0 ? levelTotal : progress - 1;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s %d / %d", C::getStringFromDictionary("progress").c_str(),
+                  done, levelTotal);
+    return textLook(text, 48, kProgressColour);
+}
+
+engine::TextLook hintLook() {
+    return textLook(C::getStringFromDictionary("mode_hint"), 80, kWhite);
+}
+
 // A white label centred on a button.
-void labelButton(MyButton* button, std::string_view text) {
+void labelButton(MyButton* button, const engine::TextLook& look) {
     if (!button) return;
-    auto label = engine::Label::createWithTTF(text, A::kFont, 40);
+    auto label = engine::Label::createWithLook(look);
     if (!label) return;
-    label->setTextColor(kWhite);
-    label->enableOutline(kWhite, 1);
     const engine::Size size = button->getContentSize();
     label->setPosition(size.width * 0.5f, size.height * 0.5f);
     ScreenLayout::fitOn(label.get(), button);
@@ -94,6 +126,17 @@ std::shared_ptr<GameStartLayer> GameStartLayer::create() {
 
 GameStartLayer::~GameStartLayer() {
     removeCustomListener();
+}
+
+std::vector<engine::TextLook> GameStartLayer::labelsAhead() {
+    // Every mode's name and progress: the carousel can show any of them.
+    std::vector<engine::TextLook> looks{startLook()};
+    for (int mode = 1; mode <= 3; ++mode) {
+        looks.push_back(modeLook(mode));
+        looks.push_back(progressLook(mode));
+    }
+    if (isModeHintDue()) looks.push_back(hintLook());
+    return looks;
 }
 
 bool GameStartLayer::isModeHintDue() {
@@ -144,7 +187,7 @@ bool GameStartLayer::init() {
     startButton = addChild(MyButton::create("green_button_a.png", "green_button_b.png", ""));
     if (startButton) {
         startButton->setPosition(startButtonPoint);
-        labelButton(startButton, C::getStringFromDictionary("start"));
+        labelButton(startButton, startLook());
         onEnded(startButton, [this] { onStartTouch(); });
     }
     leftArrow =
@@ -161,10 +204,8 @@ bool GameStartLayer::init() {
         onEnded(rightArrow, [this] { onSideRightTouch(); });
     }
 
-    modeLabel = addChild(engine::Label::createWithTTF(modeName, A::kFont, 100));
+    modeLabel = addChild(engine::Label::createWithLook(modeLook(startMode)));
     if (modeLabel) {
-        modeLabel->setTextColor(kModeColour);
-        modeLabel->enableOutline(kWhite, 15);
         modeLabel->setPosition(modeLabelPoint);
     }
 
@@ -180,9 +221,11 @@ bool GameStartLayer::init() {
         progressBar->setMidpoint({0, 0});
         progressBar->setBarChangeRate({1, 0});
     }
-    progressText = progressGroup->addChild(engine::Label::createWithTTF("1", A::kFont, 48));
+    // Measured with a one-line stand-in; the mode's text comes once the scene has entered.
+    engine::TextLook stand = progressLook(startMode);
+    stand.text = "1";
+    progressText = progressGroup->addChild(engine::Label::createWithLook(stand));
     if (progressText) {
-        progressText->setTextColor(kProgressColour);
         progressText->setPosition(0, -progressText->getContentSize().height);
     }
 
@@ -273,11 +316,7 @@ void GameStartLayer::initializeByCurrentMode() {
     levelTotal = levelTotalOf(m);
     modeName = C::getStringFromDictionary(A::kModeNames[m - 1]);
     if (modeLabel) modeLabel->setString(modeName);
-    const int done = progress == 0 ? levelTotal : progress - 1;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %d / %d", C::getStringFromDictionary("progress").c_str(),
-                  done, levelTotal);
-    if (progressText) progressText->setString(text);
+    if (progressText) progressText->setString(progressLook(m).text);
 }
 
 void GameStartLayer::progressAction() {
@@ -454,10 +493,8 @@ void GameStartLayer::makeTutorials() {
                     engine::ScaleTo::create(0.0f, 1.2f), engine::Place::create(from))));
             })));
     }
-    hintText = addChild(
-        engine::Label::createWithTTF(C::getStringFromDictionary("mode_hint"), A::kFont, 80), 5);
+    hintText = addChild(engine::Label::createWithLook(hintLook()), 5);
     if (hintText) {
-        hintText->setTextColor(kWhite);
         hintText->setOpacity(0);
         hintText->setPosition(w * 0.5f - 75, h / 5);
         ScreenLayout::fitWidth(hintText, w - 2.0f * (75 + ScreenLayout::kTextPadding));

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 #include "engine/Math.h"
+#include "engine/render/TextRaster.h"
 
 namespace engine {
 class ClippingNode;
@@ -53,6 +55,9 @@ public:
 
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+
+    // The texts the start scene will show for the saved state, to be rasterised ahead.
+    static std::vector<engine::TextLook> labelsAhead();
 
     // Whether the swipe hint is due for the saved state.
     static bool isModeHintDue();

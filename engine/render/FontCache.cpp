@@ -28,6 +28,32 @@ TTF_Font* FontCache::font(std::string_view file, int size, int outline) {
     if (auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second;
     }
+    TTF_Font* opened = nullptr;
+    {
+        std::lock_guard lock(libraryMutex_);
+        opened = open(file, size, outline);
+        if (!initialised_) {
+            return nullptr;  // SDL_ttf did not start: try again next time
+        }
+    }
+    fonts_.emplace(std::move(key), opened);
+    return opened;
+}
+
+TTF_Font* FontCache::openPrivate(std::string_view file, int size, int outline) {
+    std::lock_guard lock(libraryMutex_);
+    return open(file, size, outline);
+}
+
+void FontCache::closePrivate(TTF_Font* font) {
+    if (font == nullptr) {
+        return;
+    }
+    std::lock_guard lock(libraryMutex_);
+    TTF_CloseFont(font);
+}
+
+TTF_Font* FontCache::open(std::string_view file, int size, int outline) {
     if (!initialised_) {
         if (TTF_Init() != 0) {
             logError(std::string("FontCache: cannot start SDL_ttf: ") + TTF_GetError());
@@ -50,7 +76,6 @@ TTF_Font* FontCache::font(std::string_view file, int size, int outline) {
             TTF_SetFontOutline(opened, outline);
         }
     }
-    fonts_.emplace(std::move(key), opened);
     return opened;
 }
 

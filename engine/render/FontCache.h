@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -10,7 +11,7 @@ struct _TTF_Font;
 namespace engine {
 
 // Open TrueType fonts, by (file, size, outline width): every label of the same style shares
-// one. Opening initialises SDL_ttf on first use; no GL is involved.
+// one (main thread). Opening initialises SDL_ttf on first use; no GL is involved.
 class FontCache {
 public:
     static FontCache& getInstance();
@@ -19,16 +20,25 @@ public:
     _TTF_Font* font(std::string_view file, int size, int outline);
     std::size_t fontCount() const { return fonts_.size(); }
 
+    // A font of the caller's own (any thread), to be given back to closePrivate; null, logged,
+    // when it cannot be opened. Opening and closing faces are serialised with the shared
+    // fonts', since they share one FreeType library.
+    _TTF_Font* openPrivate(std::string_view file, int size, int outline);
+    void closePrivate(_TTF_Font* font);
+
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
 private:
     FontCache() = default;
     ~FontCache();
+    // Opens a face; the caller holds libraryMutex_.
+    _TTF_Font* open(std::string_view file, int size, int outline);
 
     using Key = std::tuple<std::string, int, int>;
     std::map<Key, _TTF_Font*> fonts_;  // null entries remember a failure
-    bool initialised_ = false;         // TTF_Init succeeded
+    std::mutex libraryMutex_;          // guards SDL_ttf's start and every face opened or closed
+    bool initialised_ = false;         // TTF_Init succeeded (guarded)
 };
 
 }  // namespace engine

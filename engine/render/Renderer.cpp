@@ -334,6 +334,16 @@ void Renderer::drawQuads(Texture2D& texture, std::span<const Quad> quads, BlendM
     appendQuads(BatchKey{name, blend, shader}, quads);
 }
 
+bool Renderer::upload(Texture2D& texture) {
+    if (texture.isUploaded() && !texture.hasPendingPixels()) {
+        return false;
+    }
+    flush();
+    texture.glName(token_);
+    boundKey_.reset();
+    return true;
+}
+
 void Renderer::drawQuad(Texture2D& texture, const Quad& quad, BlendMode blend, ShaderKind shader) {
     drawQuads(texture, std::span<const Quad>(&quad, 1), blend, shader);
 }

@@ -105,6 +105,10 @@ public:
 
     const std::shared_ptr<const GLContextToken>& contextToken() const { return token_; }
 
+    // Uploads the texture's pending pixels now, so that the frame that first draws it does not
+    // pay for them; false when there was nothing to upload.
+    bool upload(Texture2D& texture);
+
 private:
     struct ClipLevel {
         float alphaThreshold = 1;

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
 #include "engine/EventLog.h"
 #include "engine/KeyValueStore.h"
 #include "engine/StaticMethodBridge.h"
+#include "engine/TextureCache.h"
 #include "host/desktop/AutoplayDriver.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/HostStandIn.h"
@@ -106,6 +108,30 @@ TEST_F(GameRun, DirectStartPlaysOnToTheNextLevel) {
     EXPECT_TRUE(has(lines, "solved 1 4"));
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("move 1 3 "); }));
+}
+
+// Straight onto a board, the art of the tutorials, the finish box and the dialogs is queued on
+// the loaders at the start, not decoded on the main thread the first time it shows.
+TEST_F(GameRun, DirectStartQueuesTheLaterArtOnTheLoaders) {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.removeAllTextures();
+    int frame = 0;
+    bool queued = false;
+    std::vector<std::string_view> missing;
+    play(1, 3, 3, nullptr, [&] {
+        ++frame;
+        if (frame == 1) {
+            queued = cache.pendingAsyncCount() > 0;
+            cache.waitForAsyncLoads();  // the completions run in the next frame
+        } else if (frame == 3) {
+            for (std::string_view art : {AssetCatalog::kBigBox, AssetCatalog::kShield,
+                                         AssetCatalog::kSmallBox, AssetCatalog::kHelpBox})
+                if (!cache.getTextureForKey(art)) missing.push_back(art);
+        }
+    });
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(frame, 3);
+    EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
 // Copy level 21 is behind the unlock dialog: the hand pays when the coins suffice and plays on;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/TextRasterCache.h"
 #include "support/HeadlessGL.h"
 
 namespace {
@@ -129,6 +134,86 @@ TEST_F(LabelTest, RasterisesOnlyWhenDrawnAfterAChange) {
     label->setTextColor({1, 2, 3, 255});
     gl->drawFrame(*label);
     EXPECT_EQ(label->getRasterCount(), 2);
+}
+
+// Looks that exercise every part of the picture: the outline beneath the fill, lines placed
+// by the line height and the alignment, a fixed box.
+std::vector<engine::TextLook> preparedLooks() {
+    engine::TextLook plain{.text = "Solved 4 / 90", .fontFile = kLatinFont, .fontSize = 14};
+    engine::TextLook outlined = plain;
+    outlined.text = "Normal";
+    outlined.outline = 3;
+    outlined.textColor = {140, 140, 140, 255};
+    outlined.outlineColor = {255, 255, 255, 255};
+    engine::TextLook lines = plain;
+    lines.text = "MMMM\nM\n\nMM";
+    lines.alignment = TextHAlignment::Center;
+    lines.lineHeight = 11;
+    engine::TextLook boxed = lines;
+    boxed.alignment = TextHAlignment::Right;
+    boxed.dimensions = {60, 50};
+    engine::TextLook chinese = plain;
+    chinese.text = "你好 Hi";
+    chinese.fontFile = kChineseFont;
+    return {plain, outlined, lines, boxed, chinese};
+}
+
+TEST_F(LabelTest, PicturesPreparedOnAnotherThreadMatchTheLabelsOwnToThePixel) {
+    engine::TextRasterCache& cache = engine::TextRasterCache::getInstance();
+    cache.clear();
+    const std::vector<engine::TextLook> looks = preparedLooks();
+    // The main thread goes on measuring labels of the same fonts meanwhile.
+    std::thread worker([&] { cache.prepare(looks); });
+    for (int i = 0; i < 20; ++i) {
+        for (const engine::TextLook& look : looks) {
+            EXPECT_NE(Label::createWithLook(look), nullptr);
+        }
+    }
+    worker.join();
+    ASSERT_EQ(cache.preparedCount(), looks.size());
+    engine::FontCache& fonts = engine::FontCache::getInstance();
+    for (const engine::TextLook& look : looks) {
+        SCOPED_TRACE(look.text);
+        _TTF_Font* fill = fonts.font(look.fontFile, look.fontSize, 0);
+        _TTF_Font* outline =
+            look.outline > 0 ? fonts.font(look.fontFile, look.fontSize, look.outline) : nullptr;
+        const engine::TexturePixels own =
+            engine::rasteriseText(look, engine::layoutText(look, fill), fill, outline);
+        engine::TexturePixels prepared;
+        ASSERT_TRUE(cache.find(look, prepared));
+        EXPECT_EQ(prepared.width, own.width);
+        EXPECT_EQ(prepared.height, own.height);
+        EXPECT_TRUE(prepared.bytes == own.bytes);
+    }
+    cache.clear();
+}
+
+TEST_F(LabelTest, ALabelTakesThePreparedPictureOfItsLookOnly) {
+    TL_REQUIRE_GL(gl);
+    engine::TextRasterCache& cache = engine::TextRasterCache::getInstance();
+    cache.clear();
+    for (const engine::TextLook& look : preparedLooks()) {
+        SCOPED_TRACE(look.text);
+        auto own = Label::createWithLook(look);
+        own->setAnchorPoint({0, 0});
+        own->setPosition(2, 2);
+        const engine::Image expected = gl->drawFrame(*own);
+        cache.prepare({look});
+        const std::size_t hits = cache.hitCount();
+        auto taker = Label::createWithLook(look);
+        taker->setAnchorPoint({0, 0});
+        taker->setPosition(2, 2);
+        const engine::Image drawn = gl->drawFrame(*taker);
+        EXPECT_EQ(cache.hitCount(), hits + 1);
+        EXPECT_TRUE(std::equal(drawn.pixels().begin(), drawn.pixels().end(),
+                               expected.pixels().begin(), expected.pixels().end()));
+        // Another colour is another picture: rasterised by the label itself.
+        taker->setTextColor({10, 200, 30, 255});
+        gl->drawFrame(*taker);
+        EXPECT_EQ(cache.hitCount(), hits + 1);
+        EXPECT_EQ(taker->getRasterCount(), 2);
+    }
+    cache.clear();
 }
 
 TEST_F(LabelTest, AMissingFontGivesNoLabel) {

@@ -27,6 +27,7 @@
 #include "menus/GameLaunchLayer.h"
 #include "state/GameData.h"
 #include "support/DrivenDirector.h"
+#include "support/HeadlessGL.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TempDir.h"
 
@@ -194,6 +195,32 @@ TEST_F(GameLaunchLayerTest, IntroStartsExactlyOneSecondAfterTheLastTexture) {
     EXPECT_EQ(shown()->getName(), "Intro");
     EXPECT_TRUE(running()->isTransition());  // the 0.3 s cross-fade
     EXPECT_NEAR(stepUntil("Intro", 30), 18, 1);
+}
+
+// The splash uploads the launch's textures one a frame while it waits for the intro, so that
+// the frames of the intro, the start scene and the first board upload nothing of them.
+TEST_F(GameLaunchLayerTest, TheSplashUploadsEveryTextureBeforeTheIntro) {
+    TL_REQUIRE_GL(gl);
+    engine::Director::getInstance().setRenderer(&gl->renderer());
+    launch();
+    arriveAll();
+    auto pending = [] {
+        int n = 0;
+        for (const auto& image : GameLaunchLayer::queuedImages()) {
+            auto texture = engine::TextureCache::getInstance().getTextureForKey(image.file);
+            n += texture && (!texture->isUploaded() || texture->hasPendingPixels());
+        }
+        return n;
+    };
+    const int queued = static_cast<int>(GameLaunchLayer::queuedImages().size());
+    EXPECT_GE(pending(), queued - 1);
+    director.step(1);
+    EXPECT_GE(pending(), queued - 2) << "one texture a frame";
+    director.step(queued);
+    EXPECT_EQ(pending(), 0);
+    EXPECT_EQ(runningName(), "GameLaunchLayer");
+    engine::Director::getInstance().reset();
+    engine::Director::getInstance().setRenderer(nullptr);
 }
 
 TEST_F(GameLaunchLayerTest, IntroShowsTheSavedModesBackgroundAndLogo) {

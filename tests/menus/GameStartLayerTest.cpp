@@ -4,7 +4,9 @@
 // swipe hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
@@ -424,3 +426,33 @@ TEST_F(MyPageTest, AnArrowDuringASettleSnapsAndAnimatesFromThere) {
 }
 
 }  // namespace
+
+// Every text the start scene shows is among those the launch rasterises ahead, whichever mode
+// the carousel turns to, the swipe hint's included: none is rasterised in the scene's frames.
+TEST_F(GameStartLayerTest, EveryTextShownWasKnownAhead) {
+    const Save save{.mode = 2, .progress = {30, 1, 1}};
+    GameData::setMode(save.mode);
+    for (int m = 1; m <= 3; ++m) GameData::setProgress(m, save.progress[m - 1]);
+    GameData::setHaveModeHelp(false);
+    GameData::setHaveModeHelpBox(false);
+    const std::vector<engine::TextLook> ahead = GameStartLayer::labelsAhead();
+    GameStartLayer* layer = show(save, 130);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->isHintShowing());
+    auto checkShown = [&](const engine::Node& node, auto& self) -> int {
+        int labels = 0;
+        if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
+            EXPECT_NE(std::find(ahead.begin(), ahead.end(), label->look()), ahead.end())
+                << '"' << label->getString() << '"';
+            ++labels;
+        }
+        for (const auto& child : node.getChildren()) labels += self(*child, self);
+        return labels;
+    };
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        EXPECT_EQ(checkShown(*running(), checkShown), 4);  // start, mode, progress, hint
+        session.tap(layer->getRightArrow());
+        session.step(40);
+    }
+}
