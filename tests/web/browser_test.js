@@ -3,10 +3,10 @@
 // each screen shape a fresh browser opens the served page with that viewport and touch
 // emulation, waits for the start scene and photographs it, opens the first level, plays it by
 // the pulls the board asks for until the game logs "event solved 1 1", clicks Continue with the
-// mouse, reloads
-// the page and finds the progress kept. At the first shape it then hides and shows the page
-// (background and foreground) and finds that a damaged saved state starts with the defaults. The photographs are checked for drawn content by
-// sampled pixels and kept in the output folder.
+// mouse, reloads the page and finds the progress kept. At the first shape it then hides and
+// shows the page (background and foreground), turns the page on its side and finds the scene
+// fitted between bars, and finds that a damaged saved state starts with the defaults. The
+// photographs are checked for drawn content by sampled pixels and kept in the output folder.
 //
 //   browser_test.js --site DIR --out DIR [--shape NAME:WxH@DPR]... [--frame-time]
 //
@@ -99,9 +99,16 @@ class Page {
     });
     await Runtime.enable();
     await P.enable();
-    await Emulation.setDeviceMetricsOverride({ width: this.shape.width, height: this.shape.height,
-                                               deviceScaleFactor: this.shape.scale, mobile: true });
+    await this.turn(false);
     await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+  }
+
+  // The page's viewport in its shape, or turned on its side (a phone rotated).
+  async turn(sideways) {
+    const { width, height, scale } = this.shape;
+    await this.client.Emulation.setDeviceMetricsOverride({ width: sideways ? height : width,
+                                                           height: sideways ? width : height,
+                                                           deviceScaleFactor: scale, mobile: true });
   }
 
   async navigate(url) {
@@ -288,6 +295,19 @@ async function playThrough(shape, address, out, everything) {
     await page.evaluate(setVisibility(false));
     await page.waitForLine(/^event foreground$/, 10);
 
+    // A phone turned on its side: the scene keeps the shape it was laid out for, its picture
+    // fitted whole into the turned page, centred, between dark bars.
+    await page.turn(true);
+    await sleep(1000);
+    const turned = png.decode(fs.readFileSync(await page.photograph("turned")));
+    const lit = (x, y) => { const [r, g, b] = turned.rgb(Math.floor(x * turned.width), Math.floor(y * turned.height)); return r + g + b > 90; };
+    for (const y of [0.1, 0.3, 0.5, 0.7, 0.9]) {
+      if (lit(0.03, y) || lit(0.97, y) || !lit(0.5, y))
+        throw new Error("the turned page should show the scene centred between dark bars; see " +
+                        path.join(out, `${shape.name}-turned.png`));
+    }
+    await page.turn(false);
+
     // A damaged saved state (the store and its backup) starts with the defaults.
     await page.evaluate(`Object.keys(localStorage).filter((k) => k.startsWith("tangloom/"))
                            .forEach((k) => localStorage.setItem(k, String.fromCharCode(0, 255, 10) + "gold=="))`);
@@ -343,7 +363,7 @@ async function main() {
           console.log(`${label}: ${await measureFrames(shape, address, options.out)}`);
         } else {
           const shots = await playThrough(shape, address, options.out, index === 0);
-          const extras = index === 0 ? ", background and foreground, damaged state read as defaults" : "";
+          const extras = index === 0 ? ", background and foreground, turned sideways, damaged state read as defaults" : "";
           console.log(`${label}: solved level 1, continued, progress kept after reload${extras}; ${shots.join(" ")}`);
         }
       } catch (error) {
