@@ -96,6 +96,7 @@ bool TextureCache::startLoaders() {
     // The image library sets up its decoders on first use, which is not safe to race: done
     // here, once, before any loader runs.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    Image::holdDecoderFormats();
     // A few decoders: the launch's images are independent, and the main thread still needs
     // its own core for the frames meanwhile.
     const unsigned cores = std::thread::hardware_concurrency();

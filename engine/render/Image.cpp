@@ -75,6 +75,26 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba, bool premult
     SDL_assert(rgba_.size() == static_cast<std::size_t>(width_) * height_ * 4);
 }
 
+void Image::holdDecoderFormats() {
+    // SDL keeps one shared record per pixel format, made with the first surface of that format
+    // and freed with the last. With images decoded on several threads, one thread can make a
+    // record and another free it. SDL guards the records with a spinlock of its own, which a
+    // thread checker cannot see inside a library it did not instrument, so it reports a race
+    // that is none. Holding the formats the decoders make (PNG and JPEG as 24-bit, 32-bit or
+    // 8-bit indexed, and our RGBA target) from before any decoder starts ends that churn, and
+    // the false report with it.
+    static const bool held = [] {
+        for (const Uint32 format :
+             {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888,
+              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
+              SDL_PIXELFORMAT_INDEX8}) {
+            if (SDL_AllocFormat(format) == nullptr) return false;
+        }
+        return true;
+    }();
+    (void)held;
+}
+
 std::optional<Image> Image::loadFile(const std::string& path, std::string* error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {

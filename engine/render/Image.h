@@ -28,6 +28,9 @@ public:
 
     // Decodes a PNG (or any format SDL_image reads). Empty with the reason in *error on failure.
     static std::optional<Image> loadFile(const std::string& path, std::string* error = nullptr);
+    // Keeps the pixel formats that decoding makes alive for the run; called once before images
+    // are decoded on more than one thread.
+    static void holdDecoderFormats();
 
     int width() const { return width_; }
     int height() const { return height_; }
