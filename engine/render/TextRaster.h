@@ -23,7 +23,7 @@ struct TextLook {
     Color4B textColor{255, 255, 255, 255};            // glyph colour
     Color4B outlineColor{0, 0, 0, 255};               // outline colour
     TextHAlignment alignment = TextHAlignment::Left;  // line placement
-    Size dimensions;                                  // fixed box; zero: fit the text
+    Size dimensions{};                                // fixed box; zero: fit the text
     float lineHeight = -1;                            // < 0: the font's line skip
 
     bool operator==(const TextLook&) const = default;
