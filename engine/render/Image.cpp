@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -76,19 +77,19 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba, bool premult
 }
 
 void Image::holdDecoderFormats() {
-    // SDL keeps one shared record per pixel format, made with the first surface of that format
-    // and freed with the last. With images decoded on several threads, one thread can make a
-    // record and another free it. SDL guards the records with a spinlock of its own, which a
-    // thread checker cannot see inside a library it did not instrument, so it reports a race
-    // that is none. Holding the formats the decoders make (PNG and JPEG as 24-bit, 32-bit or
-    // 8-bit indexed, and our RGBA target) from before any decoder starts ends that churn, and
-    // the false report with it.
+    // SDL keeps one shared record per RGB pixel format in a list of its own, made with the first
+    // surface of that format and freed with the last. With images decoded on several threads, one
+    // thread can make a record and another free it. SDL guards the list with a spinlock of its
+    // own, which a thread checker cannot see inside a library it did not instrument, so it
+    // reports a race that is none. Taking one more hold on each format the decoders make (PNG and
+    // JPEG as 24- or 32-bit, and our RGBA target) before any decoder starts ends that churn, and
+    // the false report with it: the records stay in SDL's list until the process ends. Indexed
+    // formats are never shared (each surface has its own), so they need no hold.
     static const bool held = [] {
         for (const Uint32 format :
              {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888,
-              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
-              SDL_PIXELFORMAT_INDEX8}) {
-            if (SDL_AllocFormat(format) == nullptr) return false;
+              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+            SDL_AllocFormat(format);
         }
         return true;
     }();
