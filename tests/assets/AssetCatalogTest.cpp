@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AssetCatalog.h"
+#include "assets/AssetRoot.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
@@ -29,10 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Name = AssetCatalog::Name;
 
-fs::path assetRoot() {
-    const char* env = std::getenv("TANGLOOM_ASSETS");
-    return env ? fs::path(env) : fs::path(TANGLOOM_ASSET_DIR);
-}
+using testsupport::assetRoot;
 
 std::string path(Name name) {
     return (assetRoot() / std::string(name)).string();

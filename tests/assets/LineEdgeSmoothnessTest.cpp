@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AssetCatalog.h"
+#include "assets/AssetRoot.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -25,10 +26,7 @@ constexpr double kPartialPixelsPerUnit = 0.5;
 constexpr double kPartialLow = 0.1;
 constexpr double kPartialHigh = 0.9;
 
-fs::path assetRoot() {
-    const char* env = std::getenv("TANGLOOM_ASSETS");
-    return env ? fs::path(env) : fs::path(TANGLOOM_ASSET_DIR);
-}
+using testsupport::assetRoot;
 
 struct Case {
     const char* frame;  // a line frame

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AssetCatalog.h"
+#include "assets/AssetRoot.h"
 #include "engine/PlistReader.h"
 #include "engine/render/Image.h"
 #include "support/ColourVision.h"
@@ -38,10 +39,7 @@ constexpr double kActiveAgainstOtherInactive = 10.0;
 constexpr double kHollowBeadInk = 0.6;
 constexpr double kThinLine = 0.6;
 
-fs::path assetRoot() {
-    const char* env = std::getenv("TANGLOOM_ASSETS");
-    return env ? fs::path(env) : fs::path(TANGLOOM_ASSET_DIR);
-}
+using testsupport::assetRoot;
 
 std::vector<int> numbersIn(const std::string& text) {
     std::vector<int> out;
