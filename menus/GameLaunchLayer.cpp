@@ -103,11 +103,6 @@ bool GameLaunchLayer::init() {
     auto splash = engine::Sprite::create(A::kLaunchBackground);
     cache.setDefaultPixelFormat(format);
     if (auto background = std::move(splash)) {
-        // The splash is the first frame's whole picture: it goes up before that frame.
-        if (engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
-            renderer != nullptr && background->getTexture() != nullptr) {
-            renderer->prepare(*background->getTexture());
-        }
         C::fitBackground(background.get());
         background->setPosition(w * 0.5f, h * 0.5f);
         addChild(std::move(background));
@@ -116,6 +111,7 @@ bool GameLaunchLayer::init() {
         logo->setPosition(w * 0.5f, h * 0.56f);
         addChild(std::move(logo));
     }
+    prepareSplash();
     loadedCount = 0;
     GameData::initData();
     startLabels = GameStartLayer::labelsAhead();
@@ -123,6 +119,19 @@ bool GameLaunchLayer::init() {
     ++loadersRunning;
     loadingThread = std::make_unique<engine::WorkerThread>([this] { loadingAudioAndData(); });
     return true;
+}
+
+void GameLaunchLayer::prepareSplash() {
+    // The splash is the first frame's whole picture: it goes up, and the driver sets up its
+    // draws, before that frame.
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    if (renderer == nullptr) return;
+    for (const auto& child : getChildren()) {
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get());
+            sprite != nullptr && sprite->getTexture() != nullptr) {
+            renderer->prepare(*sprite->getTexture());
+        }
+    }
 }
 
 void GameLaunchLayer::loadingAudioAndData() {

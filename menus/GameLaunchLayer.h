@@ -73,6 +73,8 @@ public:
 
 private:
     bool init();
+    // Uploads the splash's pictures and has the renderer draw them once, before the first frame.
+    void prepareSplash();
     // Waits for the worker, then starts the menu music, or shows why the levels failed.
     void finishLoading();
     void showLoadError();

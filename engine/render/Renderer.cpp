@@ -224,6 +224,7 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
     queue_.clear();
     stencilPass_ = false;
     stats_ = {};
+    drewOffscreen_ = false;
     const PixelSize pixels = view_.drawableSize();
     targets_.clear();
     TargetLevel screen{nullptr, {}, screenDesignSize(), pixels.width, pixels.height};
@@ -367,6 +368,7 @@ void Renderer::queueUpload(const std::shared_ptr<Texture2D>& texture) {
         if (queued.lock() == texture) return;
     }
     uploads_.push_back(texture);
+    queuedThisFrame_ = true;
 }
 
 std::size_t Renderer::queuedUploads() const {
@@ -385,8 +387,12 @@ void Renderer::uploadQueued() {
     while (!uploads_.empty() && sent(uploads_.front())) {
         uploads_.pop_front();
     }
-    // The budget is for all of the frame's uploads, and what its draws needed came first.
-    if (uploads_.empty() || stats_.uploadedBytes >= uploadBudget_) {
+    // The budget is for all of the frame's uploads, and what its draws needed came first. Some
+    // frames send nothing: one that queued textures is busy with what made them (arrivals, a
+    // scene being built), and one that drew offscreen (a cross-fade) has waited for the GPU.
+    const bool busy = queuedThisFrame_ || drewOffscreen_;
+    queuedThisFrame_ = false;
+    if (uploads_.empty() || stats_.uploadedBytes >= uploadBudget_ || busy) {
         return;
     }
     // One texture a frame: making a texture's storage and dropping its CPU copy are each a stall
@@ -547,6 +553,7 @@ void Renderer::pushRenderTarget(RenderTarget& target, bool clear) {
         logWarning("Renderer: a render target cannot be pushed while a stencil is drawn");
         return;
     }
+    drewOffscreen_ = true;
     targets_.push_back(
         TargetLevel{&target, {}, target.designSize(), target.pixelWidth(), target.pixelHeight()});
     applyTarget(targets_.back());

@@ -120,7 +120,8 @@ public:
 
     // Queues the texture's pending pixels to go up at the ends of the coming frames, a band of
     // rows at a time, in queue order, within uploadBudget() bytes a frame (what the frame's draws
-    // uploaded counts first): a big picture's first upload is then no frame's long stall. A queued
+    // uploaded counts first; the frame that queues and frames that draw into a render target
+    // send none): a big picture's first upload is then no frame's long stall. A queued
     // texture drawn first is finished by that draw; one gone from everywhere else drops out of the
     // queue.
     void queueUpload(const std::shared_ptr<Texture2D>& texture);
@@ -172,6 +173,8 @@ private:
     std::optional<BatchKey> boundKey_;
     std::vector<TargetLevel> targets_;
     bool stencilPass_ = false;
+    bool drewOffscreen_ = false;    // a render target was pushed this frame
+    bool queuedThisFrame_ = false;  // queueUpload was called since the last frame ended
     float projection_[4] = {1, 1, 0, 0};
     FrameStats stats_;
     FrameStats lastStats_;

@@ -318,7 +318,7 @@ TEST(Renderer, SixteenBitFormatsComeOutWithinTheirPrecision) {
 
 // A picture sent a band of rows a frame draws exactly as the same picture sent whole, in every
 // format, and so does one drawn before its last band (the draw sends the rest). The queue keeps
-// to the frame's budget and lets the CPU copy go with the last band.
+// to the frame's budget, from the frame after the one that queued.
 TEST(Renderer, TexturesSentInBandsDrawExactlyAsTexturesSentWhole) {
     TL_REQUIRE_GL(gl);
     Renderer& r = gl->renderer();
@@ -350,6 +350,8 @@ TEST(Renderer, TexturesSentInBandsDrawExactlyAsTexturesSentWhole) {
 
         auto banded = Texture2D::create(picture, format);
         r.queueUpload(banded);
+        emptyFrames(1);  // the frame that queues is busy with what made the texture
+        EXPECT_EQ(banded->uploadedRows(), 0);
         int frames = 0;
         for (; banded->hasPendingPixels() && frames < 10; ++frames) {
             emptyFrames(1);
@@ -361,7 +363,7 @@ TEST(Renderer, TexturesSentInBandsDrawExactlyAsTexturesSentWhole) {
 
         auto halfway = Texture2D::create(picture, format);
         r.queueUpload(halfway);
-        emptyFrames(2);
+        emptyFrames(3);
         EXPECT_EQ(halfway->uploadedRows(), 2 * kBandRows);
         EXPECT_TRUE(std::ranges::equal(draw(*halfway).pixels(), expected.pixels()));
         EXPECT_FALSE(halfway->hasPendingPixels());
