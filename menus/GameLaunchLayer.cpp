@@ -18,6 +18,7 @@
 #include "engine/TextureCache.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/CrossFadePainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterCache.h"
 #include "menus/GameStartLayer.h"
@@ -29,8 +30,14 @@ using engine::PixelFormat;
 using A = AssetCatalog;
 
 constexpr std::string_view kStartGameKey = "startGame";
-constexpr std::string_view kUploadKey = "uploadAhead";
+constexpr std::string_view kPrepareFadeKey = "prepareCrossFade";
 constexpr int kSheetArrival = 18;  // the first sheet texture's place in the queue
+
+// The mode whose background and logo the intro shows: the saved one, or the first.
+int introMode() {
+    const int mode = GameData::getMode();
+    return mode < 1 || mode > 3 ? 1 : mode;
+}
 
 }  // namespace
 
@@ -104,6 +111,7 @@ bool GameLaunchLayer::init() {
         logo->setPosition(w * 0.5f, h * 0.56f);
         addChild(std::move(logo));
     }
+    prepareSplash();
     loadedCount = 0;
     GameData::initData();
     startLabels = GameStartLayer::labelsAhead();
@@ -111,6 +119,19 @@ bool GameLaunchLayer::init() {
     ++loadersRunning;
     loadingThread = std::make_unique<engine::WorkerThread>([this] { loadingAudioAndData(); });
     return true;
+}
+
+void GameLaunchLayer::prepareSplash() {
+    // The splash is the first frame's whole picture: it goes up, and the driver sets up its
+    // draws, before that frame.
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    if (renderer == nullptr) return;
+    for (const auto& child : getChildren()) {
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get());
+            sprite != nullptr && sprite->getTexture() != nullptr) {
+            renderer->prepare(*sprite->getTexture());
+        }
+    }
 }
 
 void GameLaunchLayer::loadingAudioAndData() {
@@ -162,8 +183,10 @@ void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {
         }
     }
     if (loadedCount == static_cast<int>(queuedImages().size())) {
-        nextUpload = 0;
-        schedule([this](float) { uploadAhead(); }, 0.0f, std::string(kUploadKey));
+        uploadAhead();
+        // Halfway to the cross-fade, in a frame that has little else to do.
+        scheduleOnce([this](float) { prepareCrossFade(); }, kIntroDelay * 0.5f,
+                     std::string(kPrepareFadeKey));
         startScheduled = true;
         scheduleOnce([this](float dt) { startGame(dt); }, kIntroDelay, std::string(kStartGameKey));
     }
@@ -171,22 +194,34 @@ void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {
 
 void GameLaunchLayer::uploadAhead() {
     engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    if (renderer == nullptr) return;
     engine::TextureCache& cache = engine::TextureCache::getInstance();
-    // One texture a frame: the splash shows still meanwhile, and the intro, the start scene
-    // and the boards then draw textures the GPU already holds.
-    while (renderer != nullptr && nextUpload < queuedImages().size()) {
-        const auto texture = cache.getTextureForKey(queuedImages()[nextUpload++].file);
-        if (texture && renderer->upload(*texture)) return;
+    // The renderer sends them a band of rows a frame, so the splash, the cross-fade and the
+    // intro go on smoothly meanwhile, and the start scene and the boards then draw textures the
+    // GPU already holds. The intro's background and its logo's sheet go first: they are drawn
+    // a second from now, the rest only after the intro.
+    const int mode = introMode();
+    renderer->queueUpload(cache.getTextureForKey(A::kBackgrounds[mode - 1]));
+    if (const auto logo =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(A::kLogos[mode - 1])) {
+        renderer->queueUpload(logo->getTexture());
     }
-    unschedule(kUploadKey);
+    for (const QueuedImage& image : queuedImages()) {
+        renderer->queueUpload(cache.getTextureForKey(image.file));
+    }
+}
+
+void GameLaunchLayer::prepareCrossFade() {
+    if (engine::Renderer* renderer = engine::Director::getInstance().getRenderer()) {
+        engine::prepareCrossFade(*renderer);
+    }
 }
 
 void GameLaunchLayer::startGame(float) {
     startScheduled = false;
     const engine::Size size = C::getSize();
     const float w = size.width, h = size.height;
-    int mode = GameData::getMode();
-    if (mode < 1 || mode > 3) mode = 1;
+    const int mode = introMode();
 
     auto scene = engine::Scene::create();
     scene->setName("Intro");
@@ -269,7 +304,7 @@ void GameLaunchLayer::onExit() {
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     cache.removeTextureForKey(A::kLaunchBackground);
     cache.removeTextureForKey(A::kLaunchLogo);
-    unschedule(kUploadKey);
+    unschedule(kPrepareFadeKey);
     if (startScheduled) {
         unschedule(kStartGameKey);
         startScheduled = false;

@@ -23,10 +23,10 @@ class Texture2D;
 // use (the three sheet textures last, since the sheets are matched to them by arrival order; on
 // the driven clock it waits for them, so they arrive on the first frame in every run);
 // one worker thread meanwhile brings up the sound, reads the level file and rasterises the
-// start scene's texts. From the last texture on it uploads them to the GPU, one a frame, and
-// a second later cross-fades to the intro (the mode's background and logo), which hands over
-// to the start scene. The worker is joined when the cross-fade begins, before anything else
-// can touch sound or levels.
+// start scene's texts. At the last texture it queues them all for the renderer to upload a
+// band of rows a frame (the intro's first), and a second later cross-fades to the intro (the
+// mode's background and logo), which hands over to the start scene. The worker is joined when the
+// cross-fade begins, before anything else can touch sound or levels.
 class GameLaunchLayer : public engine::Layer {
 public:
     // One queued image and the pixel format it is packed in.
@@ -51,9 +51,10 @@ public:
     // One queued image arrived (null when it could not be loaded; it still counts).
     void loadingTextureCallBack(engine::Texture2D* texture);
     void preloadImages();
-    // Uploads the next queued texture the GPU does not hold yet (one a frame, from the last
-    // arrival on).
+    // Queues the launch textures for upload across the coming frames (at the last arrival).
     void uploadAhead();
+    // Makes the cross-fade's offscreen picture ahead of the cross-fade to the intro.
+    void prepareCrossFade();
     // Builds the intro scene and cross-fades to it.
     void startGame(float dt);
 
@@ -72,6 +73,8 @@ public:
 
 private:
     bool init();
+    // Uploads the splash's pictures and has the renderer draw them once, before the first frame.
+    void prepareSplash();
     // Waits for the worker, then starts the menu music, or shows why the levels failed.
     void finishLoading();
     void showLoadError();
@@ -84,7 +87,6 @@ private:
     std::unique_ptr<engine::WorkerThread> loadingThread;  // the worker, until joined
     std::atomic<bool> waitingForLoader{false};            // the main thread is in the join
     bool startScheduled = false;                          // startGame is pending
-    std::size_t nextUpload = 0;                           // the queued image uploadAhead tries next
     engine::Handle<engine::Scene> introScene;             // the intro, once built
     engine::Handle<engine::Sprite> introBackground;       // runs the hand-over to the start scene
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -223,6 +224,7 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
     queue_.clear();
     stencilPass_ = false;
     stats_ = {};
+    drewOffscreen_ = false;
     const PixelSize pixels = view_.drawableSize();
     targets_.clear();
     TargetLevel screen{nullptr, {}, screenDesignSize(), pixels.width, pixels.height};
@@ -254,6 +256,7 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
 
 void Renderer::endFrame() {
     flush();
+    uploadQueued();
     while (targets_.size() > 1) {
         logWarning("Renderer: a render target was left pushed at the end of the frame");
         popRenderTarget();
@@ -326,6 +329,7 @@ void Renderer::drawQuads(Texture2D& texture, std::span<const Quad> quads, BlendM
     if (!texture.isUploaded() || texture.hasPendingPixels()) {
         // Uploading rebinds GL_TEXTURE_2D; what is batched must go out first.
         flush();
+        stats_.uploadedBytes += texture.uploadRows(token_, SIZE_MAX);
         name = texture.glName(token_);
         boundKey_.reset();
     } else {
@@ -339,9 +343,64 @@ bool Renderer::upload(Texture2D& texture) {
         return false;
     }
     flush();
+    stats_.uploadedBytes += texture.uploadRows(token_, SIZE_MAX);
     texture.glName(token_);
     boundKey_.reset();
     return true;
+}
+
+void Renderer::prepare(Texture2D& texture) {
+    flush();
+    const PixelSize pixels = view_.drawableSize();
+    const TargetLevel screen{nullptr, {}, screenDesignSize(), pixels.width, pixels.height};
+    applyTarget(screen);
+    drawTextureRect(texture, 0, 0, screen.design.width, screen.design.height, 0);
+    flush();
+    applyTarget(targets_.back());
+}
+
+void Renderer::queueUpload(const std::shared_ptr<Texture2D>& texture) {
+    if (texture == nullptr || !texture->hasPendingPixels()) {
+        return;
+    }
+    // Queued already: it keeps its place.
+    for (const auto& queued : uploads_) {
+        if (queued.lock() == texture) return;
+    }
+    uploads_.push_back(texture);
+    queuedThisFrame_ = true;
+}
+
+std::size_t Renderer::queuedUploads() const {
+    return static_cast<std::size_t>(
+        std::count_if(uploads_.begin(), uploads_.end(), [](const std::weak_ptr<Texture2D>& queued) {
+            const auto texture = queued.lock();
+            return texture != nullptr && texture->hasPendingPixels();
+        }));
+}
+
+void Renderer::uploadQueued() {
+    auto sent = [](const std::weak_ptr<Texture2D>& queued) {
+        const auto texture = queued.lock();
+        return texture == nullptr || !texture->hasPendingPixels();  // gone, or finished by a draw
+    };
+    while (!uploads_.empty() && sent(uploads_.front())) {
+        uploads_.pop_front();
+    }
+    // The budget is for all of the frame's uploads, and what its draws needed came first. Some
+    // frames send nothing: one that queued textures is busy with what made them (arrivals, a
+    // scene being built), and one that drew offscreen (a cross-fade) has waited for the GPU.
+    const bool busy = queuedThisFrame_ || drewOffscreen_;
+    queuedThisFrame_ = false;
+    if (uploads_.empty() || stats_.uploadedBytes >= uploadBudget_ || busy) {
+        return;
+    }
+    // One texture a frame: making a texture's storage and dropping its CPU copy are each a stall
+    // of their own on some drivers (Mesa's software GL clears the storage; the copy goes back to
+    // the system), so they never come in the same frame.
+    stats_.uploadedBytes +=
+        uploads_.front().lock()->uploadRows(token_, uploadBudget_ - stats_.uploadedBytes);
+    boundKey_.reset();
 }
 
 void Renderer::drawQuad(Texture2D& texture, const Quad& quad, BlendMode blend, ShaderKind shader) {
@@ -494,6 +553,7 @@ void Renderer::pushRenderTarget(RenderTarget& target, bool clear) {
         logWarning("Renderer: a render target cannot be pushed while a stencil is drawn");
         return;
     }
+    drewOffscreen_ = true;
     targets_.push_back(
         TargetLevel{&target, {}, target.designSize(), target.pixelWidth(), target.pixelHeight()});
     applyTarget(targets_.back());

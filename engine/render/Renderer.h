@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,8 +22,9 @@ class Texture2D;
 
 // What one frame cost the GPU driver: the figures tests and benchmarks read.
 struct FrameStats {
-    int drawCalls = 0;  // glDrawElements calls issued
-    int quads = 0;      // quads submitted (stencil quads included)
+    int drawCalls = 0;              // glDrawElements calls issued
+    int quads = 0;                  // quads submitted (stencil quads included)
+    std::size_t uploadedBytes = 0;  // texture pixels sent, queued bands and first draws alike
 };
 
 // The design area the projection maps onto the drawable surface.
@@ -109,6 +112,25 @@ public:
     // pay for them; false when there was nothing to upload.
     bool upload(Texture2D& texture);
 
+    // Before the first frame that draws the texture: uploads it whole and draws it once on the
+    // screen fully transparent, which leaves every pixel as it was, so that frame pays neither
+    // the upload nor the driver's set-up of its first draw in that state (on Mesa's software
+    // GL, compiling the pipeline: ~10 ms for a launch's first picture).
+    void prepare(Texture2D& texture);
+
+    // Queues the texture's pending pixels to go up at the ends of the coming frames, a band of
+    // rows at a time, in queue order, within uploadBudget() bytes a frame (what the frame's draws
+    // uploaded counts first; the frame that queues and frames that draw into a render target
+    // send none): a big picture's first upload is then no frame's long stall. A queued
+    // texture drawn first is finished by that draw; one gone from everywhere else drops out of the
+    // queue.
+    void queueUpload(const std::shared_ptr<Texture2D>& texture);
+    // Bytes of queued pixels each frame sends. A band is at least one row.
+    void setUploadBudget(std::size_t bytesPerFrame) { uploadBudget_ = bytesPerFrame; }
+    std::size_t uploadBudget() const { return uploadBudget_; }
+    // Queued textures whose pixels are not all on the GPU yet.
+    std::size_t queuedUploads() const;
+
 private:
     struct ClipLevel {
         float alphaThreshold = 1;
@@ -131,6 +153,7 @@ private:
     void useBatchState(const BatchKey& key);
     void appendQuads(const BatchKey& key, std::span<const Quad> quads);
     void drawBatch(const BatchKey& key, std::span<const Vertex> vertices);
+    void uploadQueued();
 
     GLView& view_;
     std::shared_ptr<const GLContextToken> token_;
@@ -150,9 +173,15 @@ private:
     std::optional<BatchKey> boundKey_;
     std::vector<TargetLevel> targets_;
     bool stencilPass_ = false;
+    bool drewOffscreen_ = false;    // a render target was pushed this frame
+    bool queuedThisFrame_ = false;  // queueUpload was called since the last frame ended
     float projection_[4] = {1, 1, 0, 0};
     FrameStats stats_;
     FrameStats lastStats_;
+    std::deque<std::weak_ptr<Texture2D>> uploads_;  // queued, next to send first
+    // 256 KiB: a few ms at most even where the driver converts 16-bit texels one by one (Mesa's
+    // software GL with RGBA 4444), and still a 1536 x 2048 background in 24 frames.
+    std::size_t uploadBudget_ = 256 * 1024;
 };
 
 }  // namespace engine

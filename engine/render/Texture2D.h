@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/render/Image.h"
@@ -28,14 +29,22 @@ public:
     // Render targets store their rows bottom-up; sprites flip their texture coordinates for them.
     bool isFlippedY() const { return flippedY_; }
     bool isUploaded() const { return name_ != 0 && !context_.expired(); }
+    // True while some rows of the pixels are not on the GPU yet (none, or only a top part).
     bool hasPendingPixels() const { return pending_; }
+    // Rows already on the GPU of the pending pixels, from the top.
+    int uploadedRows() const { return uploadedRows_; }
 
     // Replaces the contents (size and format may change); the next draw uploads them.
     void setPixels(TexturePixels pixels);
 
-    // The GL name, uploading pending pixels first. Only the renderer calls this, with the
-    // current context's token.
+    // The GL name, uploading whatever pending rows are left first. Only the renderer calls
+    // this, with the current context's token.
     unsigned glName(const std::shared_ptr<const GLContextToken>& context);
+    // Sends the next band of pending rows, as many as fit in byteBudget (at least one), so a big
+    // picture can go up across frames; the CPU copy goes once the last row is in. Returns the
+    // bytes sent. Leaves the texture bound to GL_TEXTURE_2D.
+    std::size_t uploadRows(const std::shared_ptr<const GLContextToken>& context,
+                           std::size_t byteBudget);
 
     // Wraps a texture that GL code made itself (a render target's colour buffer).
     static std::shared_ptr<Texture2D> adoptGLTexture(
@@ -45,12 +54,15 @@ public:
 private:
     Texture2D() = default;
     void release();
+    // Makes the GL name in this context when there is none (or it belongs to a lost context).
+    void ensureName(const std::shared_ptr<const GLContextToken>& context);
 
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::RGBA8888;
     bool flippedY_ = false;
     bool pending_ = false;
+    int uploadedRows_ = 0;  // of pixels_, from the top; storage is allocated once this is > 0
     bool allocatedSize_ = false;
     int allocatedWidth_ = 0;
     int allocatedHeight_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -313,6 +314,61 @@ TEST(Renderer, SixteenBitFormatsComeOutWithinTheirPrecision) {
         EXPECT_NEAR(got.g, mean(1), 1) << name;
         EXPECT_NEAR(got.b, mean(2), 1) << name;
     }
+}
+
+// A picture sent a band of rows a frame draws exactly as the same picture sent whole, in every
+// format, and so does one drawn before its last band (the draw sends the rest). The queue keeps
+// to the frame's budget, from the frame after the one that queued.
+TEST(Renderer, TexturesSentInBandsDrawExactlyAsTexturesSentWhole) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    constexpr int kPictureW = 24;
+    constexpr int kPictureH = 40;
+    constexpr int kBandRows = 7;  // 40 rows: six bands, the last of 5
+    const engine::Image picture = testsupport::makeImage(kPictureW, kPictureH, [](int x, int y) {
+        return Rgba{x * 10, y * 6, (x * y) % 256, 64 + (x + y) * 3};
+    });
+    auto draw = [&](Texture2D& texture) {
+        gl->beginFrame(0, 0, 255);
+        r.drawTextureRect(texture, 0, 0, kW, kH);
+        return gl->endFrame();
+    };
+    auto emptyFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            gl->beginFrame();
+            r.endFrame();
+        }
+    };
+    const std::size_t defaultBudget = r.uploadBudget();
+    for (const auto format : {engine::PixelFormat::RGBA8888, engine::PixelFormat::RGB565,
+                              engine::PixelFormat::RGBA4444}) {
+        SCOPED_TRACE(engine::pixelFormatName(format));
+        const std::size_t band = kBandRows * kPictureW * engine::bytesPerPixel(format);
+        r.setUploadBudget(band);
+        auto whole = Texture2D::create(picture, format);
+        const engine::Image expected = draw(*whole);
+
+        auto banded = Texture2D::create(picture, format);
+        r.queueUpload(banded);
+        emptyFrames(1);  // the frame that queues is busy with what made the texture
+        EXPECT_EQ(banded->uploadedRows(), 0);
+        int frames = 0;
+        for (; banded->hasPendingPixels() && frames < 10; ++frames) {
+            emptyFrames(1);
+            EXPECT_LE(r.lastFrameStats().uploadedBytes, band);
+        }
+        EXPECT_EQ(frames, 6);
+        EXPECT_EQ(r.queuedUploads(), 0u);
+        EXPECT_TRUE(std::ranges::equal(draw(*banded).pixels(), expected.pixels()));
+
+        auto halfway = Texture2D::create(picture, format);
+        r.queueUpload(halfway);
+        emptyFrames(3);
+        EXPECT_EQ(halfway->uploadedRows(), 2 * kBandRows);
+        EXPECT_TRUE(std::ranges::equal(draw(*halfway).pixels(), expected.pixels()));
+        EXPECT_FALSE(halfway->hasPendingPixels());
+    }
+    r.setUploadBudget(defaultBudget);
 }
 
 TEST(Renderer, ScreenshotWritesTheFrameAsAnOpaquePng) {

@@ -197,28 +197,47 @@ TEST_F(GameLaunchLayerTest, IntroStartsExactlyOneSecondAfterTheLastTexture) {
     EXPECT_NEAR(stepUntil("Intro", 30), 18, 1);
 }
 
-// The splash uploads the launch's textures one a frame while it waits for the intro, so that
-// the frames of the intro, the start scene and the first board upload nothing of them.
-TEST_F(GameLaunchLayerTest, TheSplashUploadsEveryTextureBeforeTheIntro) {
+// The launch's textures go up a band a frame within the renderer's budget, so that the
+// splash, the cross-fade and the intro stay smooth: the intro's background and logo sheet are
+// up before the cross-fade to it starts, and everything before the intro hands over to the
+// start scene, so that the start scene and the first board upload nothing of them.
+TEST_F(GameLaunchLayerTest, TheLaunchTexturesGoUpInBandsTheIntrosFirstAllBeforeTheStartScene) {
     TL_REQUIRE_GL(gl);
-    engine::Director::getInstance().setRenderer(&gl->renderer());
+    engine::Renderer& renderer = gl->renderer();
+    engine::Director::getInstance().setRenderer(&renderer);
+    GameData::initData();
+    GameData::setMode(2);
     launch();
     arriveAll();
-    auto pending = [] {
+    auto pending = [](const std::shared_ptr<engine::Texture2D>& texture) {
+        return texture && (!texture->isUploaded() || texture->hasPendingPixels());
+    };
+    auto pendingLaunchTextures = [&] {
         int n = 0;
-        for (const auto& image : GameLaunchLayer::queuedImages()) {
-            auto texture = engine::TextureCache::getInstance().getTextureForKey(image.file);
-            n += texture && (!texture->isUploaded() || texture->hasPendingPixels());
-        }
+        for (const auto& image : GameLaunchLayer::queuedImages())
+            n += pending(engine::TextureCache::getInstance().getTextureForKey(image.file));
         return n;
     };
-    const int queued = static_cast<int>(GameLaunchLayer::queuedImages().size());
-    EXPECT_GE(pending(), queued - 1);
-    director.step(1);
-    EXPECT_GE(pending(), queued - 2) << "one texture a frame";
-    director.step(queued);
-    EXPECT_EQ(pending(), 0);
-    EXPECT_EQ(runningName(), "GameLaunchLayer");
+    EXPECT_GE(pendingLaunchTextures(), 19);
+    int frames = 0;
+    for (; frames < 58; ++frames) {
+        director.step();
+        EXPECT_LE(renderer.lastFrameStats().uploadedBytes, renderer.uploadBudget()) << frames;
+    }
+    ASSERT_FALSE(running()->isTransition());
+    EXPECT_FALSE(
+        pending(engine::TextureCache::getInstance().getTextureForKey("textures/background_2.png")));
+    EXPECT_FALSE(pending(
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName("logo_2.png")->getTexture()));
+    EXPECT_GT(pendingLaunchTextures(), 0) << "not everything in one go";
+    while (runningName() != "GameStartLayer" && frames < 600) {
+        EXPECT_LE(renderer.lastFrameStats().uploadedBytes, renderer.uploadBudget()) << frames;
+        if (runningName() == "Intro" && pendingLaunchTextures() == 0) break;
+        director.step();
+        ++frames;
+    }
+    EXPECT_EQ(runningName(), "Intro");
+    EXPECT_EQ(pendingLaunchTextures(), 0);
     engine::Director::getInstance().reset();
     engine::Director::getInstance().setRenderer(nullptr);
 }
