@@ -126,6 +126,7 @@ TextureCache::Result TextureCache::decode(Request request) {
 }
 
 void TextureCache::postInOrder() {
+    if (holding_) return;
     for (auto next = done_.find(nextToPost_); next != done_.end(); next = done_.find(nextToPost_)) {
         // One posted task per request, posted in queue order: the main thread runs them in
         // that order.
@@ -206,13 +207,39 @@ void TextureCache::deliver(Result result) {
     }
 }
 
+void TextureCache::holdCompletions() {
+    // The browser build decodes on the main loop itself, one image a frame: its arrivals keep
+    // to their frames without a hold.
+#ifndef __EMSCRIPTEN__
+    const std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = true;
+#endif
+}
+
+void TextureCache::stopHolding() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = false;
+    postInOrder();
+}
+
 void TextureCache::waitForAsyncLoads() {
 #ifdef __EMSCRIPTEN__
     while (!queue_.empty()) decodeNextOnMainLoop();
     return;
 #endif
     std::unique_lock<std::mutex> lock(mutex_);
+    holding_ = false;
+    postInOrder();
     idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0 && done_.empty(); });
+}
+
+void TextureCache::waitForDecoding() {
+#ifdef __EMSCRIPTEN__
+    waitForAsyncLoads();
+    return;
+#endif
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
 }
 
 std::shared_ptr<Texture2D> TextureCache::getTextureForKey(std::string_view path) const {

@@ -48,10 +48,19 @@ public:
     void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
     PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
 
-    // Blocks until the loader has decoded everything queued so far and handed it to the main
-    // thread queue (the completions themselves still run in the next frame). For tests and
-    // for shutting down; never needed during play.
+    // Keeps every completion not yet handed to the main thread queue, and every one from now
+    // on, out of it until waitForAsyncLoads() or stopHolding(). On the driven clock frames do
+    // not wait for the wall clock: a batch held so arrives in one chosen frame, the one after
+    // the wait, whether its decoding ended long before or only during the wait.
+    void holdCompletions();
+    // Hands what was held on, in queue order, and what finishes from now on, as it finishes.
+    void stopHolding();
+
+    // Ends a hold and blocks until the loaders have decoded everything queued so far and handed
+    // it to the main thread queue (the completions themselves still run in the next frame).
     void waitForAsyncLoads();
+    // Blocks until the loaders have decoded everything queued so far; a hold stays on.
+    void waitForDecoding();
     // Requests queued whose completion has not run yet.
     std::size_t pendingAsyncCount() const { return pending_; }
 
@@ -104,6 +113,7 @@ private:
     int busy_ = 0;                          // loaders decoding one
     bool stopping_ = false;                 // the cache is being destroyed
     bool noThreads_ = false;                // no loader could be started: decode in place
+    bool holding_ = false;                  // finished results stay in done_ (holdCompletions)
     std::vector<std::thread> loaders_;      // started with the first asynchronous request
 };
 

@@ -81,6 +81,7 @@ GameLaunchLayer::~GameLaunchLayer() {
         loadingThread->join();
         --loadersRunning;
     }
+    stopHoldingArrivals();
 }
 
 bool GameLaunchLayer::init() {
@@ -123,6 +124,14 @@ void GameLaunchLayer::loadingAudioAndData() {
 
 void GameLaunchLayer::preloadImages() {
     engine::TextureCache& cache = engine::TextureCache::getInstance();
+    engine::Director& director = engine::Director::getInstance();
+    // On the driven clock frames do not wait for the wall clock, so a load that takes real time
+    // would end on a different frame in every run. The completions are held from before the
+    // first request, and the second frame waits for the decoding before it does anything else:
+    // the first frame shows the splash at once, and the arrivals come in the third frame in
+    // every run, however early or late each image was decoded.
+    holdingArrivals = director.getClock().isDriven();
+    if (holdingArrivals) cache.holdCompletions();
     savedPixelFormat = PixelFormat::RGBA4444;
     cache.setDefaultPixelFormat(savedPixelFormat);
     // The completion may come after the layer is gone (a launch torn down early): it then
@@ -137,13 +146,25 @@ void GameLaunchLayer::preloadImages() {
     }
     // Everything the game loads later is interface art.
     cache.setDefaultPixelFormat(savedPixelFormat);
-    // On the driven clock frames do not wait for the wall clock, so a load that takes real time
-    // would end on a different frame in every run. Waiting here makes the arrivals come in the
-    // first frame, and a scripted run the same every time.
-    if (engine::Director::getInstance().getClock().isDriven()) cache.waitForAsyncLoads();
+    if (holdingArrivals) {
+        // Posted work runs at the start of a frame, and work it posts in the next one.
+        director.performInMainThread([] {
+            engine::Director::getInstance().performInMainThread(
+                [] { engine::TextureCache::getInstance().waitForAsyncLoads(); });
+        });
+    }
+}
+
+void GameLaunchLayer::stopHoldingArrivals() {
+    // A launch left before its second frame (a test, a shutdown) must not keep later loads
+    // waiting for a wait that will not come.
+    if (!holdingArrivals) return;
+    holdingArrivals = false;
+    engine::TextureCache::getInstance().stopHolding();
 }
 
 void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {
+    holdingArrivals = false;  // an arrival means the hold has ended
     ++loadedCount;
     if (texture != nullptr && loadedCount <= static_cast<int>(queuedImages().size()) &&
         queuedImages()[loadedCount - 1].file == A::kCard) {
@@ -266,6 +287,7 @@ void GameLaunchLayer::onExit() {
     engine::Layer::onExit();
     // Left without a cross-fade (a test, a shutdown): the worker still has to be done with.
     finishLoading();
+    stopHoldingArrivals();
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     cache.removeTextureForKey(A::kLaunchBackground);
     cache.removeTextureForKey(A::kLaunchLogo);
