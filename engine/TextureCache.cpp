@@ -45,6 +45,13 @@ std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view path) {
     if (auto found = textures_.find(key); found != textures_.end()) {
         return found->second;
     }
+    if (std::optional<Result> prefetched = takePrefetched(key)) {
+        if (prefetched->ok && prefetched->request.format == defaultFormat_) {
+            auto texture = Texture2D::create(std::move(prefetched->pixels));
+            textures_.emplace(key, texture);
+            return texture;
+        }
+    }
     auto image = Image::loadFile(key, &error);
     if (!image) {
         logError("TextureCache: " + error);
@@ -88,6 +95,34 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
         done_.emplace(sequence, decode(std::move(request)));
         postInOrder();
     }
+}
+
+void TextureCache::prefetch(std::string_view path, PixelFormat format) {
+#ifdef __EMSCRIPTEN__
+    // No threads: decoding it now would only move the same wait earlier.
+    return;
+#endif
+    Request request;
+    request.key = keyFor(path, nullptr);
+    if (request.key.empty() || textures_.count(request.key) != 0) return;
+    request.name = std::string(path);
+    request.format = format;
+    request.prefetch = true;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (prefetched_.count(request.key) != 0 || !startLoaders()) return;
+    prefetched_.emplace(request.key, std::nullopt);
+    queue_.push_front(std::move(request));
+    wake_.notify_one();
+}
+
+std::optional<TextureCache::Result> TextureCache::takePrefetched(const std::string& key) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto found = prefetched_.find(key);
+    if (found == prefetched_.end()) return std::nullopt;
+    idle_.wait(lock, [&] { return found->second.has_value(); });
+    std::optional<Result> result = std::move(found->second);
+    prefetched_.erase(found);
+    return result;
 }
 
 bool TextureCache::startLoaders() {
@@ -167,11 +202,17 @@ void TextureCache::loaderLoop() {
             ++busy_;
         }
         const std::uint64_t sequence = request.sequence;
+        const bool prefetch = request.prefetch;
         Result result = decode(std::move(request));
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            done_.emplace(sequence, std::move(result));
-            postInOrder();
+            if (prefetch) {
+                const std::string key = result.request.key;
+                prefetched_[key] = std::move(result);
+            } else {
+                done_.emplace(sequence, std::move(result));
+                postInOrder();
+            }
             --busy_;
         }
         idle_.notify_all();

@@ -31,6 +31,9 @@ using A = AssetCatalog;
 constexpr std::string_view kStartGameKey = "startGame";
 constexpr std::string_view kUploadKey = "uploadAhead";
 constexpr int kSheetArrival = 18;  // the first sheet texture's place in the queue
+// The splash background is opaque: sixteen bits without alpha, like the other backgrounds,
+// halve what the first frame uploads.
+constexpr PixelFormat kSplashFormat = PixelFormat::RGB565;
 
 }  // namespace
 
@@ -61,6 +64,12 @@ const std::array<GameLaunchLayer::QueuedImage, 20>& GameLaunchLayer::queuedImage
     return images;
 }
 
+void GameLaunchLayer::prefetchSplash() {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.prefetch(A::kLaunchBackground, kSplashFormat);
+    cache.prefetch(A::kLaunchLogo, cache.getDefaultPixelFormat());
+}
+
 std::shared_ptr<engine::Scene> GameLaunchLayer::createScene() {
     auto scene = engine::Scene::create();
     scene->setName("GameLaunchLayer");
@@ -89,11 +98,9 @@ bool GameLaunchLayer::init() {
     const engine::Size size = C::getSize();
     const float w = size.width, h = size.height;
 
-    // The splash background is opaque: sixteen bits without alpha, like the other
-    // backgrounds, halve what the first frame uploads.
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     const PixelFormat format = cache.getDefaultPixelFormat();
-    cache.setDefaultPixelFormat(PixelFormat::RGB565);
+    cache.setDefaultPixelFormat(kSplashFormat);
     auto splash = engine::Sprite::create(A::kLaunchBackground);
     cache.setDefaultPixelFormat(format);
     if (auto background = std::move(splash)) {

@@ -42,6 +42,9 @@ public:
     static constexpr float kIntroDelay = 1.0f;
     static constexpr float kIntroLength = 3.66f;
 
+    // Starts decoding the splash's pictures on the loaders, in the formats the launch scene
+    // asks for them in, so that it finds them ready (before the host makes its view).
+    static void prefetchSplash();
     // A new scene named "GameLaunchLayer" holding one new launch layer.
     static std::shared_ptr<engine::Scene> createScene();
     static std::shared_ptr<GameLaunchLayer> create();
