@@ -41,7 +41,7 @@ void pinLoadedGLLibraries() {
 // some 140 failed library lookups before the first frame, several milliseconds. With the
 // library loaded once it is found at once, and it answers that no GLX context is current.
 void loadGlxLibraryForEpoxy() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     static void* const library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
     (void)library;
 #endif
