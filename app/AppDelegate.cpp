@@ -22,6 +22,11 @@ AppDelegate::~AppDelegate() {
     engine::AudioEngine::end();
 }
 
+void AppDelegate::applicationWillCreateView() {
+    // The launch's splash is decoded while the view is made; a direct start shows a board.
+    if (start_mode_ == 0) GameLaunchLayer::prefetchSplash();
+}
+
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
     attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;

@@ -11,6 +11,7 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
+    void applicationWillCreateView() override;
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -31,6 +31,9 @@ public:
     // The most recently created application, or null.
     static Application* getInstance();
 
+    // Called first, before the host makes its view, which takes a while (the GL driver starts
+    // up): work for the first frame can begin on other threads meanwhile.
+    virtual void applicationWillCreateView() {}
     // Called before the host creates the view; the application fills in what it needs.
     virtual void initGLContextAttrs() {}
     // The host's view and director are ready; returns false when the game cannot start.

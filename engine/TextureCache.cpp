@@ -45,6 +45,13 @@ std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view path) {
     if (auto found = textures_.find(key); found != textures_.end()) {
         return found->second;
     }
+    if (std::optional<Result> prefetched = takePrefetched(key)) {
+        if (prefetched->ok && prefetched->request.format == defaultFormat_) {
+            auto texture = Texture2D::create(std::move(prefetched->pixels));
+            textures_.emplace(key, texture);
+            return texture;
+        }
+    }
     auto image = Image::loadFile(key, &error);
     if (!image) {
         logError("TextureCache: " + error);
@@ -90,6 +97,34 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
     }
 }
 
+void TextureCache::prefetch(std::string_view path, PixelFormat format) {
+#ifdef __EMSCRIPTEN__
+    // No threads: decoding it now would only move the same wait earlier.
+    return;
+#endif
+    Request request;
+    request.key = keyFor(path, nullptr);
+    if (request.key.empty() || textures_.count(request.key) != 0) return;
+    request.name = std::string(path);
+    request.format = format;
+    request.prefetch = true;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (prefetched_.count(request.key) != 0 || !startLoaders()) return;
+    prefetched_.emplace(request.key, std::nullopt);
+    queue_.push_front(std::move(request));
+    wake_.notify_one();
+}
+
+std::optional<TextureCache::Result> TextureCache::takePrefetched(const std::string& key) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto found = prefetched_.find(key);
+    if (found == prefetched_.end()) return std::nullopt;
+    idle_.wait(lock, [&] { return found->second.has_value(); });
+    std::optional<Result> result = std::move(found->second);
+    prefetched_.erase(found);
+    return result;
+}
+
 bool TextureCache::startLoaders() {
     if (!loaders_.empty()) return true;
     if (noThreads_) return false;
@@ -126,6 +161,7 @@ TextureCache::Result TextureCache::decode(Request request) {
 }
 
 void TextureCache::postInOrder() {
+    if (holding_) return;
     for (auto next = done_.find(nextToPost_); next != done_.end(); next = done_.find(nextToPost_)) {
         // One posted task per request, posted in queue order: the main thread runs them in
         // that order.
@@ -166,11 +202,17 @@ void TextureCache::loaderLoop() {
             ++busy_;
         }
         const std::uint64_t sequence = request.sequence;
+        const bool prefetch = request.prefetch;
         Result result = decode(std::move(request));
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            done_.emplace(sequence, std::move(result));
-            postInOrder();
+            if (prefetch) {
+                const std::string key = result.request.key;
+                prefetched_[key] = std::move(result);
+            } else {
+                done_.emplace(sequence, std::move(result));
+                postInOrder();
+            }
             --busy_;
         }
         idle_.notify_all();
@@ -206,13 +248,39 @@ void TextureCache::deliver(Result result) {
     }
 }
 
+void TextureCache::holdCompletions() {
+    // The browser build decodes on the main loop itself, one image a frame: its arrivals keep
+    // to their frames without a hold.
+#ifndef __EMSCRIPTEN__
+    const std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = true;
+#endif
+}
+
+void TextureCache::stopHolding() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = false;
+    postInOrder();
+}
+
 void TextureCache::waitForAsyncLoads() {
 #ifdef __EMSCRIPTEN__
     while (!queue_.empty()) decodeNextOnMainLoop();
     return;
 #endif
     std::unique_lock<std::mutex> lock(mutex_);
+    holding_ = false;
+    postInOrder();
     idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0 && done_.empty(); });
+}
+
+void TextureCache::waitForDecoding() {
+#ifdef __EMSCRIPTEN__
+    waitForAsyncLoads();
+    return;
+#endif
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
 }
 
 std::shared_ptr<Texture2D> TextureCache::getTextureForKey(std::string_view path) const {

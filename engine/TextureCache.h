@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,6 +37,11 @@ public:
     std::shared_ptr<Texture2D> addImage(std::string_view path);
     // Queues an image; the callback runs on the main thread once it is decoded.
     void addImageAsync(std::string_view path, Callback callback);
+    // Starts decoding an image on a loader, ahead of everything queued, for an addImage of it in
+    // this format that is sure to follow: that call then takes the decoded pixels, waiting for
+    // them if need be, instead of decoding on the main thread. For what the first frame shows,
+    // asked for while the host makes its view. Without loader threads it does nothing.
+    void prefetch(std::string_view path, PixelFormat format);
     std::shared_ptr<Texture2D> getTextureForKey(std::string_view path) const;
 
     // Forget a texture; nodes that still show it keep it alive until they let go.
@@ -48,10 +54,19 @@ public:
     void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
     PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
 
-    // Blocks until the loader has decoded everything queued so far and handed it to the main
-    // thread queue (the completions themselves still run in the next frame). For tests and
-    // for shutting down; never needed during play.
+    // Keeps every completion not yet handed to the main thread queue, and every one from now
+    // on, out of it until waitForAsyncLoads() or stopHolding(). On the driven clock frames do
+    // not wait for the wall clock: a batch held so arrives in one chosen frame, the one after
+    // the wait, whether its decoding ended long before or only during the wait.
+    void holdCompletions();
+    // Hands what was held on, in queue order, and what finishes from now on, as it finishes.
+    void stopHolding();
+
+    // Ends a hold and blocks until the loaders have decoded everything queued so far and handed
+    // it to the main thread queue (the completions themselves still run in the next frame).
     void waitForAsyncLoads();
+    // Blocks until the loaders have decoded everything queued so far; a hold stays on.
+    void waitForDecoding();
     // Requests queued whose completion has not run yet.
     std::size_t pendingAsyncCount() const { return pending_; }
 
@@ -65,6 +80,7 @@ private:
         std::string name;            // the name as asked, for messages
         PixelFormat format;          // the default format when it was queued
         bool alreadyCached = false;  // found in the cache when queued: nothing to decode
+        bool prefetch = false;       // for a later addImage, outside the queue order
         Callback callback;           // the caller's completion
     };
     struct Result {
@@ -88,6 +104,8 @@ private:
     void decodeNextOnMainLoop();  // the browser build's loader: one request per frame
 #endif
     void deliver(Result result);
+    // The prefetched result for a resolved path, once decoded; nothing when none was asked for.
+    std::optional<Result> takePrefetched(const std::string& key);
     std::string keyFor(std::string_view path, std::string* error) const;
 
     std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;  // by resolved path
@@ -99,12 +117,15 @@ private:
     std::condition_variable idle_;          // waitForAsyncLoads waits on it
     std::deque<Request> queue_;             // requests no loader has taken
     std::map<std::uint64_t, Result> done_;  // decoded, waiting for an earlier one
-    std::uint64_t nextSequence_ = 0;        // given to the next request
-    std::uint64_t nextToPost_ = 0;          // the request whose result goes out next
-    int busy_ = 0;                          // loaders decoding one
-    bool stopping_ = false;                 // the cache is being destroyed
-    bool noThreads_ = false;                // no loader could be started: decode in place
-    std::vector<std::thread> loaders_;      // started with the first asynchronous request
+    // Prefetched images by resolved path: empty while a loader still decodes one.
+    std::map<std::string, std::optional<Result>, std::less<>> prefetched_;
+    std::uint64_t nextSequence_ = 0;    // given to the next request
+    std::uint64_t nextToPost_ = 0;      // the request whose result goes out next
+    int busy_ = 0;                      // loaders decoding one
+    bool stopping_ = false;             // the cache is being destroyed
+    bool noThreads_ = false;            // no loader could be started: decode in place
+    bool holding_ = false;              // finished results stay in done_ (holdCompletions)
+    std::vector<std::thread> loaders_;  // started with the first asynchronous request
 };
 
 }  // namespace engine

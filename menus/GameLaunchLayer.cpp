@@ -32,6 +32,9 @@ using A = AssetCatalog;
 constexpr std::string_view kStartGameKey = "startGame";
 constexpr std::string_view kPrepareFadeKey = "prepareCrossFade";
 constexpr int kSheetArrival = 18;  // the first sheet texture's place in the queue
+// The splash background is opaque: sixteen bits without alpha, like the other backgrounds,
+// halve what the first frame uploads.
+constexpr PixelFormat kSplashFormat = PixelFormat::RGB565;
 
 // The mode whose background and logo the intro shows: the saved one, or the first.
 int introMode() {
@@ -68,6 +71,12 @@ const std::array<GameLaunchLayer::QueuedImage, 20>& GameLaunchLayer::queuedImage
     return images;
 }
 
+void GameLaunchLayer::prefetchSplash() {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.prefetch(A::kLaunchBackground, kSplashFormat);
+    cache.prefetch(A::kLaunchLogo, cache.getDefaultPixelFormat());
+}
+
 std::shared_ptr<engine::Scene> GameLaunchLayer::createScene() {
     auto scene = engine::Scene::create();
     scene->setName("GameLaunchLayer");
@@ -88,6 +97,7 @@ GameLaunchLayer::~GameLaunchLayer() {
         loadingThread->join();
         --loadersRunning;
     }
+    stopHoldingArrivals();
 }
 
 bool GameLaunchLayer::init() {
@@ -95,11 +105,9 @@ bool GameLaunchLayer::init() {
     const engine::Size size = C::getSize();
     const float w = size.width, h = size.height;
 
-    // The splash background is opaque: sixteen bits without alpha, like the other
-    // backgrounds, halve what the first frame uploads.
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     const PixelFormat format = cache.getDefaultPixelFormat();
-    cache.setDefaultPixelFormat(PixelFormat::RGB565);
+    cache.setDefaultPixelFormat(kSplashFormat);
     auto splash = engine::Sprite::create(A::kLaunchBackground);
     cache.setDefaultPixelFormat(format);
     if (auto background = std::move(splash)) {
@@ -144,6 +152,14 @@ void GameLaunchLayer::loadingAudioAndData() {
 
 void GameLaunchLayer::preloadImages() {
     engine::TextureCache& cache = engine::TextureCache::getInstance();
+    engine::Director& director = engine::Director::getInstance();
+    // On the driven clock frames do not wait for the wall clock, so a load that takes real time
+    // would end on a different frame in every run. The completions are held from before the
+    // first request, and the second frame waits for the decoding before it does anything else:
+    // the first frame shows the splash at once, and the arrivals come in the third frame in
+    // every run, however early or late each image was decoded.
+    holdingArrivals = director.getClock().isDriven();
+    if (holdingArrivals) cache.holdCompletions();
     savedPixelFormat = PixelFormat::RGBA4444;
     cache.setDefaultPixelFormat(savedPixelFormat);
     // The completion may come after the layer is gone (a launch torn down early): it then
@@ -158,13 +174,25 @@ void GameLaunchLayer::preloadImages() {
     }
     // Everything the game loads later is interface art.
     cache.setDefaultPixelFormat(savedPixelFormat);
-    // On the driven clock frames do not wait for the wall clock, so a load that takes real time
-    // would end on a different frame in every run. Waiting here makes the arrivals come in the
-    // first frame, and a scripted run the same every time.
-    if (engine::Director::getInstance().getClock().isDriven()) cache.waitForAsyncLoads();
+    if (holdingArrivals) {
+        // Posted work runs at the start of a frame, and work it posts in the next one.
+        director.performInMainThread([] {
+            engine::Director::getInstance().performInMainThread(
+                [] { engine::TextureCache::getInstance().waitForAsyncLoads(); });
+        });
+    }
+}
+
+void GameLaunchLayer::stopHoldingArrivals() {
+    // A launch left before its second frame (a test, a shutdown) must not keep later loads
+    // waiting for a wait that will not come.
+    if (!holdingArrivals) return;
+    holdingArrivals = false;
+    engine::TextureCache::getInstance().stopHolding();
 }
 
 void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {
+    holdingArrivals = false;  // an arrival means the hold has ended
     ++loadedCount;
     if (texture != nullptr && loadedCount <= static_cast<int>(queuedImages().size()) &&
         queuedImages()[loadedCount - 1].file == A::kCard) {
@@ -301,6 +329,7 @@ void GameLaunchLayer::onExit() {
     engine::Layer::onExit();
     // Left without a cross-fade (a test, a shutdown): the worker still has to be done with.
     finishLoading();
+    stopHoldingArrivals();
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     cache.removeTextureForKey(A::kLaunchBackground);
     cache.removeTextureForKey(A::kLaunchLogo);

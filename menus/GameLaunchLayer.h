@@ -21,7 +21,8 @@ class Texture2D;
 // The first scene: a static splash while the game gets ready. On the main thread it fills the
 // shared configuration and reads the save, then queues the twenty textures the menus and levels
 // use (the three sheet textures last, since the sheets are matched to them by arrival order; on
-// the driven clock it waits for them, so they arrive on the first frame in every run);
+// the driven clock their completions are held and the second frame waits for them, so they
+// arrive in the third frame in every run);
 // one worker thread meanwhile brings up the sound, reads the level file and rasterises the
 // start scene's texts. At the last texture it queues them all for the renderer to upload a
 // band of rows a frame (the intro's first), and a second later cross-fades to the intro (the
@@ -41,6 +42,9 @@ public:
     static constexpr float kIntroDelay = 1.0f;
     static constexpr float kIntroLength = 3.66f;
 
+    // Starts decoding the splash's pictures on the loaders, in the formats the launch scene
+    // asks for them in, so that it finds them ready (before the host makes its view).
+    static void prefetchSplash();
     // A new scene named "GameLaunchLayer" holding one new launch layer.
     static std::shared_ptr<engine::Scene> createScene();
     static std::shared_ptr<GameLaunchLayer> create();
@@ -78,6 +82,8 @@ private:
     // Waits for the worker, then starts the menu music, or shows why the levels failed.
     void finishLoading();
     void showLoadError();
+    // Ends this launch's hold on the texture completions if it is still on.
+    void stopHoldingArrivals();
 
     static inline std::atomic<int> loadersRunning{0};  // workers started and not yet joined
 
@@ -87,6 +93,7 @@ private:
     std::unique_ptr<engine::WorkerThread> loadingThread;  // the worker, until joined
     std::atomic<bool> waitingForLoader{false};            // the main thread is in the join
     bool startScheduled = false;                          // startGame is pending
-    engine::Handle<engine::Scene> introScene;             // the intro, once built
-    engine::Handle<engine::Sprite> introBackground;       // runs the hand-over to the start scene
+    bool holdingArrivals = false;  // the cache holds the launch's completions (driven clock)
+    engine::Handle<engine::Scene> introScene;        // the intro, once built
+    engine::Handle<engine::Sprite> introBackground;  // runs the hand-over to the start scene
 };

@@ -35,6 +35,18 @@ void pinLoadedGLLibraries() {
 #endif
 }
 
+// libepoxy, resolving each GL function on its first call, first asks whether a GLX context is
+// current, and looks for the GLX library to ask without loading it. Where no GLX library is
+// loaded (an EGL context, as headless) it finds none and looks again for the next function:
+// some 140 failed library lookups before the first frame, several milliseconds. With the
+// library loaded once it is found at once, and it answers that no GLX context is current.
+void loadGlxLibraryForEpoxy() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    static void* const library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    (void)library;
+#endif
+}
+
 void requestContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -52,6 +64,7 @@ void requestContextAttributes() {
 
 std::unique_ptr<GLView> GLView::create(const GLViewOptions& options) {
     std::unique_ptr<GLView> view(new GLView());
+    loadGlxLibraryForEpoxy();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError(std::string("GLView: cannot start SDL video: ") + SDL_GetError());
         return nullptr;

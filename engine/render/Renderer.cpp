@@ -96,20 +96,14 @@ Renderer::Renderer(GLView& view) : view_(view), token_(view.contextToken()) {}
 
 bool Renderer::init() {
     view_.makeCurrent();
+    // Only what the first frame draws with: the others come with the second frame.
     textured_ = ShaderProgram::create("textured", kVertexSource, kTexturedSource);
-    grayscale_ = ShaderProgram::create("grayscale", kVertexSource, kGrayscaleSource);
-    stencil_ = ShaderProgram::create("stencil", kVertexSource, kStencilSource);
-    if (!textured_ || !grayscale_ || !stencil_) {
+    if (!textured_) {
         return false;
     }
     texturedProjection_ = textured_->uniform("uProjection");
-    grayscaleProjection_ = grayscale_->uniform("uProjection");
-    stencilProjection_ = stencil_->uniform("uProjection");
-    stencilThreshold_ = stencil_->uniform("uThreshold");
-    for (const ShaderProgram* program : {textured_.get(), grayscale_.get(), stencil_.get()}) {
-        glUseProgram(program->name());
-        glUniform1i(program->uniform("uTexture"), 0);
-    }
+    glUseProgram(textured_->name());
+    glUniform1i(textured_->uniform("uTexture"), 0);
 
     GLuint vao = 0;
     GLuint buffers[2] = {0, 0};
@@ -165,6 +159,31 @@ bool Renderer::init() {
     return true;
 }
 
+bool Renderer::compileLaterPrograms() {
+    if (grayscale_ && stencil_) return true;
+    if (laterProgramsFailed_) return false;
+    grayscale_ = ShaderProgram::create("grayscale", kVertexSource, kGrayscaleSource);
+    stencil_ = ShaderProgram::create("stencil", kVertexSource, kStencilSource);
+    if (!grayscale_ || !stencil_) {
+        logError("Renderer: the grey and clip programs could not be made; drawing without them");
+        grayscale_.reset();
+        stencil_.reset();
+        laterProgramsFailed_ = true;
+        return false;
+    }
+    grayscaleProjection_ = grayscale_->uniform("uProjection");
+    stencilProjection_ = stencil_->uniform("uProjection");
+    stencilThreshold_ = stencil_->uniform("uThreshold");
+    for (const ShaderProgram* program : {grayscale_.get(), stencil_.get()}) {
+        glUseProgram(program->name());
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
+    setProjection(*grayscale_, grayscaleProjection_, projection_);
+    setProjection(*stencil_, stencilProjection_, projection_);
+    boundKey_.reset();
+    return true;
+}
+
 Renderer::~Renderer() {
     if (token_ == nullptr || view_.contextToken() != token_) {
         // The context is gone: the names below died with it.
@@ -211,8 +230,8 @@ void Renderer::applyTarget(const TargetLevel& level) {
     projection_[2] = -1.0f;
     projection_[3] = -1.0f;
     setProjection(*textured_, texturedProjection_, projection_);
-    setProjection(*grayscale_, grayscaleProjection_, projection_);
-    setProjection(*stencil_, stencilProjection_, projection_);
+    if (grayscale_) setProjection(*grayscale_, grayscaleProjection_, projection_);
+    if (stencil_) setProjection(*stencil_, stencilProjection_, projection_);
     boundKey_.reset();
 }
 
@@ -221,6 +240,7 @@ void Renderer::beginFrame(float red, float green, float blue, float alpha) {
 }
 
 void Renderer::beginFrame(DesignSize screenArea, float red, float green, float blue, float alpha) {
+    if (framesBegun_++ > 0) compileLaterPrograms();
     queue_.clear();
     stencilPass_ = false;
     stats_ = {};
@@ -275,9 +295,11 @@ void Renderer::useBatchState(const BatchKey& key) {
     if (boundKey_ && *boundKey_ == key) {
         return;
     }
+    if (stencilPass_ || key.shader == ShaderKind::Grayscale) compileLaterPrograms();
     const ShaderProgram* program = stencilPass_                          ? stencil_.get()
                                    : key.shader == ShaderKind::Grayscale ? grayscale_.get()
                                                                          : textured_.get();
+    if (program == nullptr) program = textured_.get();
     glUseProgram(program->name());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, key.texture);
@@ -433,6 +455,7 @@ int Renderer::clipDepth() const {
 
 bool Renderer::pushClip(float alphaThreshold, bool inverted) {
     TargetLevel& level = targets_.back();
+    if (!compileLaterPrograms()) return false;
     if (stencilPass_ || static_cast<int>(level.clips.size()) >= maxClipDepth() ||
         static_cast<int>(level.clips.size()) >= view_.stencilBits()) {
         if (!stencilPass_) {

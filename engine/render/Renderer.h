@@ -148,6 +148,8 @@ private:
 
     explicit Renderer(GLView& view);
     bool init();
+    // Makes the grey and clip programs if they are not there yet; false when they cannot be.
+    bool compileLaterPrograms();
     void applyTarget(const TargetLevel& level);
     void applyContentStencil(const TargetLevel& level);
     void useBatchState(const BatchKey& key);
@@ -160,6 +162,8 @@ private:
     std::unique_ptr<ShaderProgram> textured_;
     std::unique_ptr<ShaderProgram> grayscale_;
     std::unique_ptr<ShaderProgram> stencil_;
+    bool laterProgramsFailed_ = false;  // compileLaterPrograms tried and failed
+    long framesBegun_ = 0;              // beginFrame calls so far
     int texturedProjection_ = -1;
     int grayscaleProjection_ = -1;
     int stencilProjection_ = -1;

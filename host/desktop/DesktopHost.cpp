@@ -298,6 +298,7 @@ int DesktopHost::run(engine::Application& app) {
             engine::languageFromLocale(std::getenv("LANG") ? std::getenv("LANG") : locale));
     std::setlocale(LC_NUMERIC, "C");  // data files use '.' decimals whatever the user's locale
 
+    app.applicationWillCreateView();
     app.initGLContextAttrs();
     if (wantsPixels() && !createView()) {
         if (!options_.headless) return 1;

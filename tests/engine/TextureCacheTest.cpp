@@ -117,6 +117,22 @@ TEST_F(TextureCacheTest, AsyncLoadsArriveInQueueOrderInTheFormatOfTheirQueueTime
     EXPECT_EQ(cache.getTextureForKey(requests[0].path).get(), arrivals[0].second);
 }
 
+// A prefetched image is taken by the load that follows only in the format it was packed in;
+// asked for in another one, it is decoded again in that one.
+TEST_F(TextureCacheTest, APrefetchedImageIsTakenOnlyInItsOwnFormat) {
+    TextureCache& cache = TextureCache::getInstance();
+    const std::string path = writePng("prefetched.png", 32);
+    for (const PixelFormat asked : {PixelFormat::RGB565, PixelFormat::RGBA4444}) {
+        cache.removeAllTextures();
+        cache.prefetch(path, PixelFormat::RGB565);
+        cache.setDefaultPixelFormat(asked);
+        auto texture = cache.addImage(path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->pixelFormat(), asked);
+        EXPECT_EQ(texture->width(), 32);
+    }
+}
+
 TEST_F(TextureCacheTest, TexturesAreUsableWithoutAnyGLContext) {
     // Logic-only runs build sprites from cached textures and never draw them.
     auto texture = TextureCache::getInstance().addImage(writePng("nogl.png", 4));

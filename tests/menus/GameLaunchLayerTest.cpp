@@ -2,10 +2,15 @@
 // intro a second after the last texture, the saved mode's art, the worker joined before the
 // menu music, the launch images dropped, the start scene after the intro, and the launch
 // surviving a missing image or a broken level file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +200,96 @@ TEST_F(GameLaunchLayerTest, IntroStartsExactlyOneSecondAfterTheLastTexture) {
     EXPECT_EQ(shown()->getName(), "Intro");
     EXPECT_TRUE(running()->isTransition());  // the 0.3 s cross-fade
     EXPECT_NEAR(stepUntil("Intro", 30), 18, 1);
+}
+
+// A file the decoder can only read once the test has opened the gate: an image whose decoding
+// ends late, at a moment the test chooses (a pipe a feeder writes the real image into). Gone
+// before anything read it, it lets the feeder go without writing.
+class LateImage {
+public:
+    LateImage(const fs::path& at, const fs::path& real) : path(at) {
+        fs::remove(path);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        std::ifstream in(real, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        feeder = std::thread([this] {
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);  // a reader gone early: EPIPE
+            {
+                std::unique_lock lock(mutex);
+                opened.wait(lock, [this] { return open; });
+            }
+            const int fd = ::open(path.c_str(), O_WRONLY);  // waits for a reader
+            if (fd < 0) return;
+            if (!abandoned) {
+                for (std::size_t done = 0; done < bytes.size();) {
+                    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                    if (n <= 0) break;
+                    done += static_cast<std::size_t>(n);
+                }
+            }
+            ::close(fd);
+        });
+    }
+    ~LateImage() {
+        {
+            std::lock_guard lock(mutex);
+            abandoned = open == false;
+        }
+        openGate();
+        const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);  // frees a waiting feeder
+        feeder.join();
+        if (reader >= 0) ::close(reader);
+    }
+    void openGate() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+
+private:
+    fs::path path;                       // the pipe the decoder reads
+    std::string bytes;                   // the real image
+    std::mutex mutex;                    // guards open
+    std::condition_variable opened;      // wakes the feeder
+    bool open = false;                   // the feeder may write
+    std::atomic<bool> abandoned{false};  // the gate never opened: nothing to write
+    std::thread feeder;                  // writes the image into the pipe
+};
+
+// On the driven clock the first frame shows the splash without waiting for the images, and the
+// twenty arrivals all come in the third frame, whether the loaders were done before the first
+// frame or one image was still being read after it.
+TEST_F(GameLaunchLayerTest, TheArrivalsComeInTheThirdFrameHoweverLongTheDecodingTakes) {
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "one image decoded late" : "all decoded before the first frame");
+        std::unique_ptr<LateImage> lateImage;
+        if (late) {
+            const fs::path assets = linkedAssets();
+            const std::string_view middle = GameLaunchLayer::queuedImages()[10].file;
+            lateImage = std::make_unique<LateImage>(assets / middle, assetRoot() / middle);
+        }
+        MySound::setPlayer(sound);
+        auto scene = GameLaunchLayer::createScene();
+        ASSERT_NE(scene, nullptr);
+        auto* layer = dynamic_cast<GameLaunchLayer*>(scene->getChildren().front().get());
+        engine::Director::getInstance().replaceScene(scene);
+        if (!late) engine::TextureCache::getInstance().waitForDecoding();
+        std::vector<int> loaded;  // arrivals so far after each frame
+        for (int frame = 1; frame <= 4; ++frame) {
+            director.step();
+            loaded.push_back(layer->getLoadedCount());
+            if (frame == 1 && lateImage) lateImage->openGate();
+        }
+        EXPECT_EQ(loaded, (std::vector<int>{0, 0, 20, 20}));
+        lateImage.reset();
+        TearDown();
+        SetUp();
+    }
 }
 
 // The launch's textures go up a band a frame within the renderer's budget, so that the

@@ -1,7 +1,7 @@
 // tl_pack MANIFEST SVG_DIR CACHE_DIR ASSET_DIR [JOBS]
 //
 // Turns the art tool's output into the runtime pictures: every SVG whose PNG in CACHE_DIR is
-// missing or older is rasterised; textures are copied to ASSET_DIR, blurs are made from their
+// missing or older is rasterised; textures are written to ASSET_DIR, blurs are made from their
 // sources, and when any frame changed the three sheets textures/t1..t3 (.png and .plist) are
 // packed again. Prints each sheet's size and fill.
 
@@ -220,13 +220,21 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     std::map<std::string, fs::path> produced;  // asset path -> cached PNG it came from
+    // A new packer may write its files differently: its own build counts as a change.
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const auto stale = [&](const fs::path& source, const fs::path& dest) {
+        return newer(source, dest) || (!ec && newer(self, dest));
+    };
     for (const Entry& e : entries) {
         if (e.kind != "texture") continue;
         const fs::path png = cache / pngName(e.source), dest = assets / e.name;
         produced[e.name] = png;
-        if (!newer(png, dest)) continue;
+        if (!stale(png, dest)) continue;
         fs::create_directories(dest.parent_path());
-        fs::copy_file(png, dest, fs::copy_options::overwrite_existing);
+        // Written anew rather than copied: the rasteriser's files are slower to decode.
+        Image img;
+        if (!Image::load(png.string(), img) || !img.save(dest.string())) status = 1;
     }
     for (const Entry& e : entries) {
         if (e.kind != "blur") continue;
@@ -236,7 +244,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const fs::path dest = assets / e.name;
-        if (!newer(src->second, dest)) continue;
+        if (!stale(src->second, dest)) continue;
         Image img;
         if (!Image::load(src->second.string(), img) ||
             !blurred(img, e.radius).save(dest.string())) {
@@ -245,8 +253,6 @@ int main(int argc, char** argv) {
     }
 
     bool repack = false;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     for (int n = 1; n <= kSheets; ++n) {
         const fs::path pl = assets / "textures" / ("t" + std::to_string(n) + ".plist");
         // A new packer may pack differently: its own build counts as a change.
