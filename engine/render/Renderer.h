@@ -109,6 +109,12 @@ public:
     // pay for them; false when there was nothing to upload.
     bool upload(Texture2D& texture);
 
+    // The first clip of a run makes the driver build what clipping needs (the one-bit stencil
+    // clear and the stencil program are compiled on first use), several milliseconds in the
+    // frame that first clips. This has the next two frames build it instead, one piece each,
+    // drawing nothing; once per renderer, and not at all when something has clipped already.
+    void prepareClipping();
+
 private:
     struct ClipLevel {
         float alphaThreshold = 1;
@@ -124,8 +130,12 @@ private:
         int pixelY = 0;  // and from the bottom
     };
 
+    // Where prepareClipping() stands.
+    enum class ClipWarmUp { NotAsked, Clear, Clip, Done };
+
     explicit Renderer(GLView& view);
     bool init();
+    void warmUpClipping();
     void applyTarget(const TargetLevel& level);
     void applyContentStencil(const TargetLevel& level);
     void useBatchState(const BatchKey& key);
@@ -148,6 +158,7 @@ private:
     float designHeight_ = 1920;
     BatchQueue queue_;  // quads submitted since the last flush
     std::optional<BatchKey> boundKey_;
+    ClipWarmUp clipWarmUp_ = ClipWarmUp::NotAsked;
     std::vector<TargetLevel> targets_;
     bool stencilPass_ = false;
     float projection_[4] = {1, 1, 0, 0};
