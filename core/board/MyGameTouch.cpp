@@ -12,12 +12,14 @@
 #include "core/board/MyControl.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
+#include "engine/Director.h"
 #include "engine/EventLog.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -73,6 +75,10 @@ bool MyGame::onGameTouchBegan(engine::Vec2 screen) {
     createBodyAndJoint(location);
     isTouching = true;
     ++touchStats.grabs;
+    // This move may solve the level, and the finish's light sweep is most often the run's first
+    // clip: the renderer builds what clipping needs while the finger moves.
+    if (engine::Renderer* renderer = engine::Director::getInstance().getRenderer())
+        renderer->prepareClipping();
     return true;
 }
 

@@ -272,6 +272,43 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
     glEnable(GL_BLEND);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    warmUpClipping();
+}
+
+void Renderer::prepareClipping() {
+    if (clipWarmUp_ == ClipWarmUp::NotAsked) {
+        clipWarmUp_ = ClipWarmUp::Clear;
+    }
+}
+
+void Renderer::warmUpClipping() {
+    switch (clipWarmUp_) {
+        case ClipWarmUp::Clear:
+            // The stencil was just cleared: clearing one bit of it again changes nothing.
+            glStencilMask(1u);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glStencilMask(0xFF);
+            clipWarmUp_ = ClipWarmUp::Clip;
+            break;
+        case ClipWarmUp::Clip: {
+            // A clip of nothing: quads of no area cover no pixel, yet the driver builds the
+            // states they are drawn with. They are no part of what the frame draws.
+            const FrameStats counted = stats_;
+            const Quad nothing{};
+            if (pushClip(0.5f, false)) {
+                drawQuad(*white_, nothing);
+                beginClipContent();
+                drawQuad(*white_, nothing);
+                popClip();
+            }
+            stats_ = counted;
+            clipWarmUp_ = ClipWarmUp::Done;
+            break;
+        }
+        case ClipWarmUp::NotAsked:
+        case ClipWarmUp::Done:
+            break;
+    }
 }
 
 void Renderer::endFrame() {
@@ -464,6 +501,7 @@ bool Renderer::pushClip(float alphaThreshold, bool inverted) {
         return false;
     }
     flush();
+    clipWarmUp_ = ClipWarmUp::Done;
     level.clips.push_back(ClipLevel{alphaThreshold, inverted});
     const GLuint bit = 1u << (level.clips.size() - 1);
     glEnable(GL_STENCIL_TEST);

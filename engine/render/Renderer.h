@@ -131,6 +131,12 @@ public:
     // Queued textures whose pixels are not all on the GPU yet.
     std::size_t queuedUploads() const;
 
+    // The first clip of a run makes the driver build what clipping needs (the one-bit stencil
+    // clear and the stencil program are compiled on first use), several milliseconds in the
+    // frame that first clips. This has the next two frames build it instead, one piece each,
+    // drawing nothing; once per renderer, and not at all when something has clipped already.
+    void prepareClipping();
+
 private:
     struct ClipLevel {
         float alphaThreshold = 1;
@@ -146,10 +152,14 @@ private:
         int pixelY = 0;  // and from the bottom
     };
 
+    // Where prepareClipping() stands.
+    enum class ClipWarmUp { NotAsked, Clear, Clip, Done };
+
     explicit Renderer(GLView& view);
     bool init();
     // Makes the grey and clip programs if they are not there yet; false when they cannot be.
     bool compileLaterPrograms();
+    void warmUpClipping();
     void applyTarget(const TargetLevel& level);
     void applyContentStencil(const TargetLevel& level);
     void useBatchState(const BatchKey& key);
@@ -175,6 +185,7 @@ private:
     float designHeight_ = 1920;
     BatchQueue queue_;  // quads submitted since the last flush
     std::optional<BatchKey> boundKey_;
+    ClipWarmUp clipWarmUp_ = ClipWarmUp::NotAsked;
     std::vector<TargetLevel> targets_;
     bool stencilPass_ = false;
     bool drewOffscreen_ = false;    // a render target was pushed this frame

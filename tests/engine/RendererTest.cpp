@@ -256,6 +256,41 @@ TEST(Renderer, ClipsNestEightDeepAndRefuseTheNinth) {
     EXPECT_TRUE(isGreen(pixelAt(frame, 14, 10)));
 }
 
+// The clip built ahead is no part of any frame: the frames that build it show and count only
+// what they draw, and clipping works as before once it is built.
+TEST(Renderer, PreparingClipsLeavesTheFramesAsTheyWere) {
+    TL_REQUIRE_GL(gl);
+    // A renderer of its own: the shared one may have clipped already, and then prepares nothing.
+    const std::unique_ptr<Renderer> r = Renderer::create(gl->view());
+    ASSERT_NE(r, nullptr);
+    r->setDesignHeight(kH);
+    auto frame = [&r] {
+        r->beginFrame(0, 0, 1, 1);
+        r->drawColorQuad(rectQuad(0, 0, kW / 2, kH, 255, 0, 0));
+        engine::Image image = r->readPixels();
+        r->endFrame();
+        return image;
+    };
+    const engine::Image plain = frame();
+    r->prepareClipping();
+    for (int i = 0; i < 3; ++i) {  // the clip is built over the first two
+        const engine::Image image = frame();
+        EXPECT_TRUE(std::ranges::equal(image.pixels(), plain.pixels())) << "frame " << i;
+        EXPECT_EQ(r->lastFrameStats().drawCalls, 1) << "frame " << i;
+        EXPECT_EQ(r->lastFrameStats().quads, 1) << "frame " << i;
+    }
+    r->beginFrame();
+    ASSERT_TRUE(r->pushClip(1.0f, false));
+    r->drawColorQuad(rectQuad(0, 0, kW / 2, kH));
+    r->beginClipContent();
+    r->drawColorQuad(rectQuad(0, 0, kW, kH, 0, 255, 0));
+    r->popClip();
+    const engine::Image clipped = r->readPixels();
+    r->endFrame();
+    EXPECT_TRUE(isGreen(pixelAt(clipped, 10, 10)));
+    EXPECT_TRUE(isBlack(pixelAt(clipped, 50, 10)));
+}
+
 TEST(Renderer, RenderTargetKeepsItsPictureUpright) {
     TL_REQUIRE_GL(gl);
     Renderer& r = gl->renderer();
