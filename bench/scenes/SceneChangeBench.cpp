@@ -6,6 +6,8 @@
 //                           (and, apart, only the frames that build and first draw it)
 //   level selection -> board  from the tap on a level until the board has run 120 frames
 //   board -> finish box     from the first hint played until the box has run 60 frames
+//   direct start            level 1 opened straight away (--level 1 1): from its second frame
+//                           through the tutorial, played by the hints, to the finish box
 //
 //   bench_scenes [asset root]
 #include <epoxy/gl.h>
@@ -78,8 +80,32 @@ bool running(const char* name) {
     return scene != nullptr && scene->getName() == name;
 }
 
+// A direct start on level 1 (the runner's --level 1 1): the frames after the first, through
+// the tutorial's steps played by the hints and on until the finish box has run 60 frames. The
+// first frame builds and first draws the board, start-up work measured by bench_startup.
+bool directStart(Frames& frames, std::map<std::string, double>& results) {
+    AppDelegate app;
+    app.startAtLevel(1, 1);
+    if (!app.applicationDidFinishLaunching()) return false;
+    frames.step();
+    frames.longest = 0;
+    AutoPlayer player(AutoPlayer::VideoAnswer::Decline);
+    const bool finished = frames.until(
+        [&] {
+            const MyGame* game = MyGame::sharedGame();
+            if (game && game->getGamingLayer()->getFinishBox()) return true;
+            player.step();
+            return false;
+        },
+        6000);
+    frames.run(60);
+    results["direct_start"] = frames.longest;
+    engine::Director::getInstance().reset();
+    return finished;
+}
+
 // One run in this process: prints "name ms" per change.
-int child(const fs::path& assets) {
+int child(const fs::path& assets, bool direct) {
     const fs::path save =
         fs::temp_directory_path() / ("tangloom_bench_scenes_" + std::to_string(::getpid()));
     fs::remove_all(save);
@@ -107,7 +133,9 @@ int child(const fs::path& assets) {
 
     Frames frames{*view};
     std::map<std::string, double> results;
-    {
+    if (direct) {
+        if (!directStart(frames, results)) return 1;
+    } else {
         AppDelegate app;
         if (!app.applicationDidFinishLaunching()) return 1;
         // On the driven clock the launch's second frame waits for its images, so that they
@@ -167,11 +195,16 @@ int child(const fs::path& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::string(argv[1]) == "--child") return child(argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--child") return child(argv[2], false);
+    if (argc > 2 && std::string(argv[1]) == "--child-direct") return child(argv[2], true);
     const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TANGLOOM_BENCH_ASSETS);
     std::map<std::string, std::vector<double>> runs;
     if (!benchsupport::runChildren(kRuns, {"--child", assets.string()}, runs)) {
         std::fprintf(stderr, "bench_scenes: a run failed\n");
+        return 1;
+    }
+    if (!benchsupport::runChildren(kRuns, {"--child-direct", assets.string()}, runs)) {
+        std::fprintf(stderr, "bench_scenes: a direct-start run failed\n");
         return 1;
     }
     const std::pair<const char*, const char*> rows[] = {
@@ -179,6 +212,7 @@ int main(int argc, char** argv) {
         {"start_build", "  of which building the start scene"},
         {"selection_to_board", "level selection -> board"},
         {"board_to_finish", "board -> finish box"},
+        {"direct_start", "direct start: tutorial -> finish box"},
     };
     std::printf("longest frame's main-thread work, median of %d runs (budget %.0f ms):\n", kRuns,
                 kBudgetMs);
