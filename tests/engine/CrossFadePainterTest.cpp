@@ -23,8 +23,10 @@ TEST(CrossFadePainter, BlendsTheOutgoingSceneOverTheIncomingOneByProgress) {
         float elapsed;  // of a 1 s fade
         int red;        // outgoing share
         int green;      // incoming share
+        int drawCalls;  // at full opacity both go straight onto the screen (merged); blended,
+                        // the outgoing scene into a target, the incoming one, the target over it
     };
-    for (const Case c : {Case{0.0f, 255, 0}, Case{0.25f, 191, 64}, Case{0.5f, 128, 128}}) {
+    for (const Case c : {Case{0.0f, 255, 0, 1}, Case{0.25f, 191, 64, 3}, Case{0.5f, 128, 128, 3}}) {
         auto fade = engine::TransitionCrossFade::create(1.0f, flatScene({0, 255, 0, 255}));
         fade->setOutScene(flatScene({255, 0, 0, 255}));
         fade->onEnter();
@@ -32,8 +34,7 @@ TEST(CrossFadePainter, BlendsTheOutgoingSceneOverTheIncomingOneByProgress) {
         const auto p = pixelAt(gl->drawFrame(*fade), 32, 32);
         EXPECT_NEAR(p.r, c.red, 2) << c.elapsed;
         EXPECT_NEAR(p.g, c.green, 2) << c.elapsed;
-        // The scenes are drawn through render targets, never straight onto the screen.
-        EXPECT_EQ(gl->renderer().lastFrameStats().drawCalls, 4) << c.elapsed;
+        EXPECT_EQ(gl->renderer().lastFrameStats().drawCalls, c.drawCalls) << c.elapsed;
         fade->complete();
     }
 }
