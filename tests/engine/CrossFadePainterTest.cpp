@@ -39,4 +39,22 @@ TEST(CrossFadePainter, BlendsTheOutgoingSceneOverTheIncomingOneByProgress) {
     }
 }
 
+TEST(CrossFadePainter, FadesTheOutgoingSceneOutAsOnePicture) {
+    TL_REQUIRE_GL(gl);
+    // Blue covers red in the outgoing scene: halfway through, red must not show through blue,
+    // as it would if each of the scene's layers faded on its own.
+    auto out = flatScene({255, 0, 0, 255});
+    out->addChild(engine::LayerColor::create({0, 0, 255, 255}, testsupport::HeadlessGL::kWidth,
+                                             testsupport::HeadlessGL::kHeight));
+    auto fade = engine::TransitionCrossFade::create(1.0f, flatScene({0, 255, 0, 255}));
+    fade->setOutScene(out);
+    fade->onEnter();
+    fade->update(0.5f);
+    const auto p = pixelAt(gl->drawFrame(*fade), 32, 32);
+    EXPECT_NEAR(p.r, 0, 1);
+    EXPECT_NEAR(p.g, 128, 2);
+    EXPECT_NEAR(p.b, 128, 2);
+    fade->complete();
+}
+
 }  // namespace
