@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/render/RenderTarget.h"
@@ -13,17 +14,16 @@ namespace engine {
 
 namespace {
 
-// The two offscreen pictures, kept between frames and remade when the screen changes size.
-// One pair for all cross-fades: only one runs at a time.
-struct CrossFadeTargets {
+// The outgoing scene's offscreen picture, kept between frames and remade when the screen changes
+// size. One for all cross-fades: only one runs at a time.
+struct CrossFadeTarget {
     std::unique_ptr<RenderTarget> outgoing;       // the scene being left
-    std::unique_ptr<RenderTarget> incoming;       // the scene being entered
-    std::weak_ptr<const GLContextToken> context;  // the context they were made in
+    std::weak_ptr<const GLContextToken> context;  // the context it was made in
 };
 
-CrossFadeTargets& crossFadeTargets() {
-    static CrossFadeTargets targets;
-    return targets;
+CrossFadeTarget& crossFadeTarget() {
+    static CrossFadeTarget target;
+    return target;
 }
 
 bool fits(const RenderTarget* target, PixelSize pixels, DesignSize design) {
@@ -32,54 +32,60 @@ bool fits(const RenderTarget* target, PixelSize pixels, DesignSize design) {
            target->designSize().height == design.height;
 }
 
-// The targets for the renderer's current target size; false when they cannot be made.
-bool makeTargets(CrossFadeTargets& targets, Renderer& renderer) {
+// The target for the renderer's current target size; false when it cannot be made.
+bool makeTarget(CrossFadeTarget& target, Renderer& renderer) {
     const PixelSize pixels = renderer.targetPixelSize();
     const DesignSize design = renderer.designSize();
-    if (targets.context.lock() != renderer.contextToken() ||
-        !fits(targets.outgoing.get(), pixels, design) ||
-        !fits(targets.incoming.get(), pixels, design)) {
-        targets.context = renderer.contextToken();
-        targets.outgoing = renderer.createRenderTarget(pixels.width, pixels.height, design);
-        targets.incoming = renderer.createRenderTarget(pixels.width, pixels.height, design);
+    if (target.context.lock() != renderer.contextToken() ||
+        !fits(target.outgoing.get(), pixels, design)) {
+        target.context = renderer.contextToken();
+        target.outgoing = renderer.createRenderTarget(pixels.width, pixels.height, design);
     }
-    return targets.outgoing != nullptr && targets.incoming != nullptr;
+    return target.outgoing != nullptr;
 }
 
+// The outgoing scene fades out as one picture over the incoming one: its nodes' own blending
+// is flattened into the target first, so overlapping parts do not show through each other.
+// The incoming scene is drawn straight onto the screen, where it would land through a target
+// of its own at full opacity too (blending premultiplied colours "over" is associative), only
+// without the driver having to finish a second offscreen picture before the frame can use it.
+// At full opacity the same holds for the outgoing scene, so the first frame needs no target.
 void paint(TransitionCrossFade& fade, Renderer& renderer, const AffineTransform& parentTransform) {
-    CrossFadeTargets& targets = crossFadeTargets();
     Scene* out = fade.getOutScene();
     Scene* in = fade.getInScene();
-    if (!makeTargets(targets, renderer)) {
-        // No offscreen targets: show the scenes one after the other instead.
-        Scene* shown = fade.getProgress() < 0.5f && out != nullptr ? out : in;
+    const auto outOpacity = static_cast<std::uint8_t>((1.0f - fade.getProgress()) * 255.0f + 0.5f);
+    CrossFadeTarget& target = crossFadeTarget();
+    const bool blended = out != nullptr && outOpacity > 0 && outOpacity < 255;
+    if (blended && !makeTarget(target, renderer)) {
+        // No offscreen target: show the scenes one after the other instead.
+        Scene* shown = fade.getProgress() < 0.5f ? out : in;
         if (shown != nullptr) {
             shown->visit(renderer, parentTransform, true);
         }
         return;
     }
-    renderer.pushRenderTarget(*targets.incoming);
+    if (blended) {
+        renderer.pushRenderTarget(*target.outgoing);
+        out->visit(renderer, parentTransform, true);
+        renderer.popRenderTarget();
+    }
     if (in != nullptr) {
         in->visit(renderer, parentTransform, true);
     }
-    renderer.popRenderTarget();
-    renderer.pushRenderTarget(*targets.outgoing);
-    if (out != nullptr) {
+    if (blended) {
+        const DesignSize design = renderer.designSize();
+        renderer.drawTextureRect(*target.outgoing->texture(), 0, 0, design.width, design.height,
+                                 outOpacity);
+    } else if (out != nullptr && outOpacity == 255) {
         out->visit(renderer, parentTransform, true);
     }
-    renderer.popRenderTarget();
-    const DesignSize design = renderer.designSize();
-    const auto outOpacity = static_cast<std::uint8_t>((1.0f - fade.getProgress()) * 255.0f + 0.5f);
-    renderer.drawTextureRect(*targets.incoming->texture(), 0, 0, design.width, design.height);
-    renderer.drawTextureRect(*targets.outgoing->texture(), 0, 0, design.width, design.height,
-                             outOpacity);
 }
 
 }  // namespace
 
 void installCrossFadePainter() {
-    // A new renderer: targets made for an earlier one are of no use.
-    crossFadeTargets() = {};
+    // A new renderer: a target made for an earlier one is of no use.
+    crossFadeTarget() = {};
     TransitionCrossFade::setPainter(
         [](TransitionCrossFade& fade, Renderer& renderer, const AffineTransform& parentTransform) {
             paint(fade, renderer, parentTransform);
@@ -91,10 +97,21 @@ void prepareCrossFade(Renderer& renderer) {
     if (pixels.width <= 0 || pixels.height <= 0) {
         return;  // before the first frame: the screen's size is not known yet
     }
-    CrossFadeTargets& targets = crossFadeTargets();
-    if (makeTargets(targets, renderer)) {
-        renderer.prepare(*targets.incoming->texture());
+    CrossFadeTarget& target = crossFadeTarget();
+    if (!makeTarget(target, renderer)) {
+        return;
     }
+    // The scene running now is the one that will fade out. Drawing it into the target once, and
+    // the target once onto the screen fully transparent (every pixel stays as it was), has the
+    // driver set up both steps now, in a frame with little else to do, instead of in the
+    // cross-fade's first blended frame.
+    Scene* running = Director::getInstance().getRunningScene();
+    if (running != nullptr && !running->isTransition()) {
+        renderer.pushRenderTarget(*target.outgoing);
+        running->visit(renderer, AffineTransform::identity(), true);
+        renderer.popRenderTarget();
+    }
+    renderer.prepare(*target.outgoing->texture());
 }
 
 }  // namespace engine

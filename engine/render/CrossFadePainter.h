@@ -4,14 +4,15 @@ namespace engine {
 
 class Renderer;
 
-// Makes every TransitionCrossFade blend its two scenes for real: each scene is drawn into a
-// render target of the screen's size and the outgoing picture fades out over the incoming
-// one. Installed by Renderer::create; the targets are made on the first cross-fade, or ahead
-// by prepareCrossFade.
+// Makes every TransitionCrossFade blend its two scenes for real: the outgoing scene is drawn
+// into a render target of the screen's size and fades out as one picture over the incoming
+// scene, which is drawn straight onto the screen. Installed by Renderer::create; the target is
+// made on the first cross-fade, or ahead by prepareCrossFade.
 void installCrossFadePainter();
 
-// Between frames, when a cross-fade is known to come: makes the targets for the screen's size
-// now and has the renderer draw one once, so that the cross-fade's first frame pays for neither.
+// Between frames, when a cross-fade away from the running scene is known to come: makes the
+// target for the screen's size now and draws the running scene into it and it onto the screen
+// once (leaving the screen as it was), so that the cross-fade's frames pay for neither.
 void prepareCrossFade(Renderer& renderer);
 
 }  // namespace engine
