@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "engine/render/Renderer.h"
 #include "menus/GameLaunchLayer.h"
 #include "menus/MenuExits.h"
 #include "state/GameData.h"
@@ -78,6 +79,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.runWithScene(scene);
     queueLaterArt();
+    // The first level's tutorial clips before any move: the driver's set-up for clipping is
+    // built in the quiet frames before it shows, as the launch does on an ordinary start.
+    if (engine::Renderer* renderer = director.getRenderer()) renderer->prepareClipping();
     return true;
 }
 
@@ -91,9 +95,16 @@ void AppDelegate::queueLaterArt() {
         AssetCatalog::kHelpBox,   AssetCatalog::kSwitchMask,  AssetCatalog::kSwitchOn,
         AssetCatalog::kSwitchOff, AssetCatalog::kSwitchThumb,
     };
+    // Once decoded they go up to the GPU a band of rows a frame, so the frame that first
+    // shows one does not upload it whole either.
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     for (std::string_view image : kLaterArt) {
-        if (!cache.getTextureForKey(image)) cache.addImageAsync(image, {});
+        if (cache.getTextureForKey(image)) continue;
+        cache.addImageAsync(image, [key = std::string(image)](engine::Texture2D* texture) {
+            engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+            if (texture == nullptr || renderer == nullptr) return;
+            renderer->queueUpload(engine::TextureCache::getInstance().getTextureForKey(key));
+        });
     }
 }
 
