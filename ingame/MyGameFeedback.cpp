@@ -262,18 +262,30 @@ void MyGame::makeNowLineShadow() {
     if (shadowsStay) {
         // The k-th shadow of a z-order follows the k-th caster one z-order up, as it would
         // have been made in that order.
+        std::size_t slot = 0;
         for (const int z : {7, 10}) {
             std::size_t caster = 0;
             for (engine::Node* node : oldShadows) {
                 if (node->getLocalZOrder() != z) continue;
                 while (shadowCasters[caster]->getLocalZOrder() != z + 1) ++caster;
+                const engine::Sprite& line = *shadowCasters[caster++];
+                const engine::Vec2 anchor = line.getAnchorPoint();
+                const engine::Vec2 at = line.getPosition();
+                const LookMemo::Inputs inputs{
+                    node,
+                    &line,
+                    line.getSpriteFrame().get(),
+                    {anchor.x, anchor.y, at.x, at.y, line.getScaleX(), line.getScaleY(),
+                     line.getRotation(), static_cast<float>(line.getTag())}};
+                if (lineShadowLooks.unchanged(slot++, inputs)) continue;
                 auto& shadow = static_cast<engine::Sprite&>(*node);
                 NodePool<engine::Sprite>::restoreNewLook(shadow);
-                GameFunction::lookLikeLineShadow(shadow, *shadowCasters[caster++]);
+                GameFunction::lookLikeLineShadow(shadow, line);
             }
         }
         return;
     }
+    lineShadowLooks.forget();
     for (engine::Node* node : oldShadows) node->removeFromParent();
     for (engine::Sprite* sprite : shadowCasters)
         GameFunction::makeLineShadow(sprite, lineShadowPool);
@@ -332,12 +344,18 @@ void MyGame::makeNowPointShadow() {
         std::size_t next = 0;
         for (engine::Sprite* point : pointSprites) {
             if (point->getLocalZOrder() != 9) continue;
-            auto& shadow = static_cast<engine::Sprite&>(*oldPointShadows[next++]);
+            engine::Node* node = oldPointShadows[next];
+            const engine::Vec2 at = point->getPosition();
+            const LookMemo::Inputs inputs{
+                node, point, point->getSpriteFrame().get(), {at.x, at.y, point->getScale()}};
+            if (pointShadowLooks.unchanged(next++, inputs)) continue;
+            auto& shadow = static_cast<engine::Sprite&>(*node);
             NodePool<engine::Sprite>::restoreNewLook(shadow);
             GameFunction::lookLikePointShadow(shadow, *point);
         }
         return;
     }
+    pointShadowLooks.forget();
     oldShadows.clear();
     for (const auto& child : gameBox->getChildren()) {
         if (child->getTag() == kPointShadowTag) oldShadows.push_back(child.get());
