@@ -9,6 +9,7 @@
 #include "core/BoardRecords.h"
 #include "core/PullRules.h"
 #include "core/SolutionCheck.h"
+#include "core/board/FrameByName.h"
 #include "core/board/LookMemo.h"
 #include "core/board/NodePool.h"
 #include "engine/Clock.h"
@@ -326,5 +327,7 @@ private:
     LookMemo lineShadowLooks;                    // what the staying line shadows follow
     LookMemo pointShadowLooks;                   // what the staying point shadows follow
     LookMemo bandLooks;                          // where the staying band pieces lie
+    FrameByName bandPicture;                     // the band pieces' picture
+    FrameByName bandMirrorPicture;               // their mirrors' picture
     std::vector<Point2f> bandArc;                // the vibrating arc's points
 };

@@ -13,7 +13,6 @@
 #include "core/board/MyLine.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ScaleActions.h"
 #include "ingame/GamingLayer.h"
@@ -266,10 +265,8 @@ void MyGame::drawBand() {
     if (bandLines.size() == pieces && bandLines2.size() == mirrors &&
         arrivedLastInOrder<MyLine>(*gameBox, bandLines, 8) &&
         arrivedLastInOrder<MyLine>(*gameBox, bandLines2, 3)) {
-        const auto picture =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(lineFrame);
-        const auto mirrored =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(lineFrame2);
+        const auto& picture = bandPicture.get(lineFrame);
+        const auto& mirrored = bandMirrorPicture.get(lineFrame2);
         std::size_t slot = 0;
         for (std::size_t i = 0; i < pieces; ++i) {
             for (MyLine* line : {bandLines[i], i < mirrors ? bandLines2[i] : nullptr}) {
