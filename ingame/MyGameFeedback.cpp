@@ -1,5 +1,7 @@
 // What the board shows of its lines and points: rings, snap cue, switch sweep, finish shine,
 // restart pieces and the drop shadows put up anew every frame.
+#include <typeinfo>
+
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "audio/MySound.h"
@@ -23,6 +25,16 @@ constexpr int kLineShadowTag = 10;
 constexpr int kPointShadowTag = 11;
 constexpr int kMarkerHaloTag = 13;
 constexpr int kDimTag = 17;
+
+// The sprite a node of the board box is, or null. The shadows' walk asks this of some hundred
+// nodes a frame, nearly all of them exactly lines or plain sprites, which comparing the type
+// tells without the general cast's search of the class tree.
+engine::Sprite* asSprite(engine::Node* node) {
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(MyLine) || type == typeid(engine::Sprite))
+        return static_cast<engine::Sprite*>(node);
+    return dynamic_cast<engine::Sprite*>(node);
+}
 
 std::shared_ptr<engine::Sprite> copyOf(const engine::Sprite* sprite, bool turned) {
     auto copy = engine::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
@@ -254,8 +266,7 @@ void MyGame::makeNowLineShadow() {
         if (child->getTag() == kPointShadowTag) oldPointShadows.push_back(child.get());
         const int z = child->getLocalZOrder();
         if ((z == 8 || z == 11) && child->getOpacity() == 255) {
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()))
-                shadowCasters.push_back(sprite);
+            if (auto* sprite = asSprite(child.get())) shadowCasters.push_back(sprite);
         }
     }
     shadowsStay = shadowsCanStay();
@@ -301,7 +312,7 @@ bool MyGame::shadowsCanStay() const {
     std::uint64_t lastArrival[2] = {0, 0};
     for (engine::Node* node : oldShadows) {
         const int z = node->getLocalZOrder();
-        if ((z != 7 && z != 10) || !dynamic_cast<engine::Sprite*>(node)) return false;
+        if ((z != 7 && z != 10) || !asSprite(node)) return false;
         const int at = z == 7 ? 0 : 1;
         const std::uint64_t arrival = node->getOrderOfArrival();
         if (lineShadowsAt[at] > 0 && arrival < lastArrival[at]) return false;
@@ -322,7 +333,7 @@ bool MyGame::shadowsCanStay() const {
     if (oldPointShadows.size() != lightPoints) return false;
     std::uint64_t previous = lineShadowsAt[0] > 0 ? lastArrival[0] : 0;
     for (engine::Node* node : oldPointShadows) {
-        if (node->getLocalZOrder() != 7 || !dynamic_cast<engine::Sprite*>(node)) return false;
+        if (node->getLocalZOrder() != 7 || !asSprite(node)) return false;
         const std::uint64_t arrival = node->getOrderOfArrival();
         if (arrival < previous) return false;
         firstArrival[0] = std::min(firstArrival[0], arrival);
