@@ -226,41 +226,41 @@ private:
     void detachChild(std::size_t index, bool cleanup);
     std::weak_ptr<const void> guard() const;
 
+    // What a frame's logic reads and writes (the look, the identity, the place among the
+    // siblings) comes first, packed, and the rest after it: a board walks and restyles some
+    // hundred nodes a frame, and after the driver's drawing has gone through the caches each
+    // line of a node costs a trip to memory.
     Vec2 position_;                              // in parent space
-    float positionZ_ = 0.0f;                     // depth kept for 3D-style moves
     Vec2 anchorPoint_;                           // fraction of the content size
-    bool ignoreAnchorPointForPosition_ = false;  // position places the bottom-left corner
     Size contentSize_;                           // untransformed extent
     float scaleX_ = 1.0f;                        // horizontal scale
     float scaleY_ = 1.0f;                        // vertical scale
     float rotation_ = 0.0f;                      // degrees, clockwise positive
+    int tag_ = kInvalidTag;                      // caller's marker
+    int localZOrder_ = 0;                        // drawing order among siblings
+    uint8_t opacity_ = 255;                      // own opacity
+    uint8_t displayedOpacity_ = 255;             // own times a cascading parent's
     bool visible_ = true;                        // drawn and touchable
+    bool cascadeOpacity_ = false;                // children inherit the displayed opacity
+    Color3B color_;                              // own tint
+    Color3B displayedColor_;                     // own times a cascading parent's
+    bool cascadeColor_ = false;                  // children inherit the displayed colour
+    bool ignoreAnchorPointForPosition_ = false;  // position places the bottom-left corner
+    mutable bool transformDirty_ = true;         // localTransform_ must be rebuilt
+    bool worldDirty_ = true;                     // the next visit recomputes worldTransform_
+    bool childrenNeedSort_ = false;              // a child was added or re-ordered
+    bool running_ = false;                       // between onEnter and onExit
+    bool transitionFinished_ = false;            // onEnterTransitionDidFinish arrived
+    bool paused_ = true;                         // actions and callbacks held (until onEnter)
+    std::uint64_t orderOfArrival_ = 0;           // tie-break among equal z, set by the parent
+    Node* parent_ = nullptr;                     // owner in the tree, null at the root
 
-    uint8_t opacity_ = 255;           // own opacity
-    uint8_t displayedOpacity_ = 255;  // own times a cascading parent's
-    bool cascadeOpacity_ = false;     // children inherit the displayed opacity
-    Color3B color_;                   // own tint
-    Color3B displayedColor_;          // own times a cascading parent's
-    bool cascadeColor_ = false;       // children inherit the displayed colour
-
-    int tag_ = kInvalidTag;             // caller's marker
-    std::string name_;                  // caller's marker
-    int localZOrder_ = 0;               // drawing order among siblings
-    std::uint64_t orderOfArrival_ = 0;  // tie-break among equal z, set by the parent
-    std::uint64_t nextArrival_ = 1;     // counter for this node's children
-
-    Node* parent_ = nullptr;                       // owner in the tree, null at the root
+    float positionZ_ = 0.0f;                       // depth kept for 3D-style moves
+    std::uint64_t nextArrival_ = 1;                // counter for this node's children
     std::vector<std::shared_ptr<Node>> children_;  // owned children
-    bool childrenNeedSort_ = false;                // a child was added or re-ordered
-
-    mutable AffineTransform localTransform_;  // node to parent, cached
-    mutable bool transformDirty_ = true;      // localTransform_ must be rebuilt
-    bool worldDirty_ = true;                  // the next visit recomputes worldTransform_
-    AffineTransform worldTransform_;          // node to world from the last visit
-
-    bool running_ = false;             // between onEnter and onExit
-    bool transitionFinished_ = false;  // onEnterTransitionDidFinish arrived
-    bool paused_ = true;               // actions and callbacks held (until onEnter)
+    std::string name_;                             // caller's marker
+    mutable AffineTransform localTransform_;       // node to parent, cached
+    AffineTransform worldTransform_;               // node to world from the last visit
 };
 
 }  // namespace engine

@@ -149,6 +149,7 @@ bool SpriteFrameCache::addFrames(std::string_view plistText, std::string_view or
         if (source.size() != 2) {
             source = {rect[2], rect[3]};
         }
+        ++changes_;
         frames_[name] = std::make_shared<SpriteFrame>(
             texture, Rect{rect[0], rect[1], rect[2], rect[3]}, rotated, Vec2{offset[0], offset[1]},
             Size{source[0], source[1]});
@@ -162,6 +163,7 @@ bool SpriteFrameCache::addFrames(std::string_view plistText, std::string_view or
 
 void SpriteFrameCache::addSpriteFrame(std::shared_ptr<SpriteFrame> frame, std::string name) {
     if (frame != nullptr) {
+        ++changes_;
         frames_[std::move(name)] = std::move(frame);
     }
 }
@@ -180,6 +182,7 @@ bool SpriteFrameCache::hasSpriteFrame(std::string_view name) const {
 
 void SpriteFrameCache::removeSpriteFrameByName(std::string_view name) {
     if (auto found = frames_.find(name); found != frames_.end()) {
+        ++changes_;
         frames_.erase(found);
     }
 }
@@ -196,6 +199,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plistPath) {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    ++changes_;
     frames_.clear();
     framesOfFile_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
     void removeSpriteFramesFromFile(std::string_view plistPath);
     void removeSpriteFrames();
     std::size_t frameCount() const { return frames_.size(); }
+    // Counts every frame added, replaced or removed: a caller that keeps a looked-up frame
+    // knows it still stands for its name while this is unchanged.
+    std::uint64_t changes() const { return changes_; }
 
     SpriteFrameCache(const SpriteFrameCache&) = delete;
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
@@ -48,6 +52,7 @@ private:
 
     std::map<std::string, std::shared_ptr<SpriteFrame>, std::less<>> frames_;    // by frame name
     std::map<std::string, std::vector<std::string>, std::less<>> framesOfFile_;  // sheet -> names
+    std::uint64_t changes_ = 0;                                                  // see changes()
 };
 
 }  // namespace engine

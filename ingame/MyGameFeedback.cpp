@@ -1,5 +1,7 @@
 // What the board shows of its lines and points: rings, snap cue, switch sweep, finish shine,
 // restart pieces and the drop shadows put up anew every frame.
+#include <typeinfo>
+
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "audio/MySound.h"
@@ -23,6 +25,16 @@ constexpr int kLineShadowTag = 10;
 constexpr int kPointShadowTag = 11;
 constexpr int kMarkerHaloTag = 13;
 constexpr int kDimTag = 17;
+
+// The sprite a node of the board box is, or null. The shadows' walk asks this of some hundred
+// nodes a frame, nearly all of them exactly lines or plain sprites, which comparing the type
+// tells without the general cast's search of the class tree.
+engine::Sprite* asSprite(engine::Node* node) {
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(MyLine) || type == typeid(engine::Sprite))
+        return static_cast<engine::Sprite*>(node);
+    return dynamic_cast<engine::Sprite*>(node);
+}
 
 std::shared_ptr<engine::Sprite> copyOf(const engine::Sprite* sprite, bool turned) {
     auto copy = engine::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
@@ -254,26 +266,37 @@ void MyGame::makeNowLineShadow() {
         if (child->getTag() == kPointShadowTag) oldPointShadows.push_back(child.get());
         const int z = child->getLocalZOrder();
         if ((z == 8 || z == 11) && child->getOpacity() == 255) {
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()))
-                shadowCasters.push_back(sprite);
+            if (auto* sprite = asSprite(child.get())) shadowCasters.push_back(sprite);
         }
     }
     shadowsStay = shadowsCanStay();
     if (shadowsStay) {
         // The k-th shadow of a z-order follows the k-th caster one z-order up, as it would
         // have been made in that order.
+        std::size_t slot = 0;
         for (const int z : {7, 10}) {
             std::size_t caster = 0;
             for (engine::Node* node : oldShadows) {
                 if (node->getLocalZOrder() != z) continue;
                 while (shadowCasters[caster]->getLocalZOrder() != z + 1) ++caster;
+                const engine::Sprite& line = *shadowCasters[caster++];
+                const engine::Vec2 anchor = line.getAnchorPoint();
+                const engine::Vec2 at = line.getPosition();
+                const LookMemo::Inputs inputs{
+                    node,
+                    &line,
+                    line.getSpriteFrame().get(),
+                    {anchor.x, anchor.y, at.x, at.y, line.getScaleX(), line.getScaleY(),
+                     line.getRotation(), static_cast<float>(line.getTag())}};
+                if (lineShadowLooks.unchanged(slot++, inputs)) continue;
                 auto& shadow = static_cast<engine::Sprite&>(*node);
                 NodePool<engine::Sprite>::restoreNewLook(shadow);
-                GameFunction::lookLikeLineShadow(shadow, *shadowCasters[caster++]);
+                GameFunction::lookLikeLineShadow(shadow, line);
             }
         }
         return;
     }
+    lineShadowLooks.forget();
     for (engine::Node* node : oldShadows) node->removeFromParent();
     for (engine::Sprite* sprite : shadowCasters)
         GameFunction::makeLineShadow(sprite, lineShadowPool);
@@ -289,7 +312,7 @@ bool MyGame::shadowsCanStay() const {
     std::uint64_t lastArrival[2] = {0, 0};
     for (engine::Node* node : oldShadows) {
         const int z = node->getLocalZOrder();
-        if ((z != 7 && z != 10) || !dynamic_cast<engine::Sprite*>(node)) return false;
+        if ((z != 7 && z != 10) || !asSprite(node)) return false;
         const int at = z == 7 ? 0 : 1;
         const std::uint64_t arrival = node->getOrderOfArrival();
         if (lineShadowsAt[at] > 0 && arrival < lastArrival[at]) return false;
@@ -310,7 +333,7 @@ bool MyGame::shadowsCanStay() const {
     if (oldPointShadows.size() != lightPoints) return false;
     std::uint64_t previous = lineShadowsAt[0] > 0 ? lastArrival[0] : 0;
     for (engine::Node* node : oldPointShadows) {
-        if (node->getLocalZOrder() != 7 || !dynamic_cast<engine::Sprite*>(node)) return false;
+        if (node->getLocalZOrder() != 7 || !asSprite(node)) return false;
         const std::uint64_t arrival = node->getOrderOfArrival();
         if (arrival < previous) return false;
         firstArrival[0] = std::min(firstArrival[0], arrival);
@@ -332,12 +355,18 @@ void MyGame::makeNowPointShadow() {
         std::size_t next = 0;
         for (engine::Sprite* point : pointSprites) {
             if (point->getLocalZOrder() != 9) continue;
-            auto& shadow = static_cast<engine::Sprite&>(*oldPointShadows[next++]);
+            engine::Node* node = oldPointShadows[next];
+            const engine::Vec2 at = point->getPosition();
+            const LookMemo::Inputs inputs{
+                node, point, point->getSpriteFrame().get(), {at.x, at.y, point->getScale()}};
+            if (pointShadowLooks.unchanged(next++, inputs)) continue;
+            auto& shadow = static_cast<engine::Sprite&>(*node);
             NodePool<engine::Sprite>::restoreNewLook(shadow);
             GameFunction::lookLikePointShadow(shadow, *point);
         }
         return;
     }
+    pointShadowLooks.forget();
     oldShadows.clear();
     for (const auto& child : gameBox->getChildren()) {
         if (child->getTag() == kPointShadowTag) oldShadows.push_back(child.get());

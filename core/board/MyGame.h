@@ -9,6 +9,8 @@
 #include "core/BoardRecords.h"
 #include "core/PullRules.h"
 #include "core/SolutionCheck.h"
+#include "core/board/FrameByName.h"
+#include "core/board/LookMemo.h"
 #include "core/board/NodePool.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
@@ -322,5 +324,10 @@ private:
     std::vector<engine::Node*> oldPointShadows;  // point shadows of the last frame
     bool shadowsStay = false;  // this frame's shadows follow their casters where they are
     std::vector<engine::Sprite*> shadowCasters;  // sprites that cast a line shadow this frame
+    LookMemo lineShadowLooks;                    // what the staying line shadows follow
+    LookMemo pointShadowLooks;                   // what the staying point shadows follow
+    LookMemo bandLooks;                          // where the staying band pieces lie
+    FrameByName bandPicture;                     // the band pieces' picture
+    FrameByName bandMirrorPicture;               // their mirrors' picture
     std::vector<Point2f> bandArc;                // the vibrating arc's points
 };

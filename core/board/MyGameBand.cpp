@@ -13,7 +13,6 @@
 #include "core/board/MyLine.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ScaleActions.h"
 #include "ingame/GamingLayer.h"
@@ -266,28 +265,29 @@ void MyGame::drawBand() {
     if (bandLines.size() == pieces && bandLines2.size() == mirrors &&
         arrivedLastInOrder<MyLine>(*gameBox, bandLines, 8) &&
         arrivedLastInOrder<MyLine>(*gameBox, bandLines2, 3)) {
-        const auto picture =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(lineFrame);
-        const auto mirrored =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(lineFrame2);
+        const auto& picture = bandPicture.get(lineFrame);
+        const auto& mirrored = bandMirrorPicture.get(lineFrame2);
+        std::size_t slot = 0;
         for (std::size_t i = 0; i < pieces; ++i) {
             for (MyLine* line : {bandLines[i], i < mirrors ? bandLines2[i] : nullptr}) {
                 if (!line) continue;
                 const bool isMirror = line != bandLines[i];
-                NodePool<MyLine>::restoreNewLook(*line);
                 const auto& frame = isMirror ? mirrored : picture;
+                const engine::Vec2 a = isMirror ? mirror(from(i)) : from(i);
+                const engine::Vec2 b = isMirror ? mirror(to(i)) : to(i);
+                const LookMemo::Inputs inputs{
+                    line, nullptr, frame.get(), {a.x, a.y, b.x, b.y, arc ? 1.0f : 0.0f}};
+                if (bandLooks.unchanged(slot++, inputs)) continue;
+                NodePool<MyLine>::restoreNewLook(*line);
                 if (frame && line->getSpriteFrame() != frame) line->setSpriteFrame(frame);
-                if (isMirror) {
-                    GameFunction::placeLine(*line, mirror(from(i)), mirror(to(i)));
-                } else {
-                    GameFunction::placeLine(*line, from(i), to(i));
-                }
+                GameFunction::placeLine(*line, a, b);
                 dress(*line);
             }
         }
         return;
     }
 
+    bandLooks.forget();
     removeSprites(bandLines);
     removeSprites(bandLines2);
     auto piece = [&](std::vector<MyLine*>& list, int z, const std::string& frame, engine::Vec2 a,

@@ -111,6 +111,18 @@ TEST(BoardShadowTest, ShadowsAndBandDrawAsIfMadeAnewEveryFrame) {
     EXPECT_FALSE(game->getBandLines().empty()) << "the band does not show after the release";
     frames(120);
     EXPECT_TRUE(game->getIsBackToMiddle());
+
+    // Shadows left where they are still follow a sprite that something else moves (an
+    // action, say), from the next frame on.
+    MyLine* line = game->getBandLines().front();
+    line->setPosition(line->getPosition() + engine::Vec2{3.0f, 5.0f});
+    line->setRotation(line->getRotation() + 7.0f);
+    for (engine::Sprite* point : game->getPointSprites()) {
+        if (point->getLocalZOrder() != 9) continue;
+        point->setPositionY(point->getPositionY() + 4.0f);
+        break;
+    }
+    frames(2);
 }
 
 }  // namespace
