@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 // What each of a list of nodes last had its look made from. The board restyles its shadows
@@ -24,11 +24,12 @@ public:
     bool unchanged(std::size_t slot, const Inputs& inputs) {
         if (slot >= last_.size()) last_.resize(slot + 1);
         Inputs& last = last_[slot];
-        bool same = last.node == inputs.node && last.source == inputs.source &&
-                    last.picture == inputs.picture;
-        for (std::size_t i = 0; same && i < inputs.values.size(); ++i)
-            same = std::bit_cast<unsigned>(last.values[i]) ==
-                   std::bit_cast<unsigned>(inputs.values[i]);
+        // The numbers compare as bits: where that differs from comparing values (-0 and 0)
+        // the node is only restyled once more than it needed.
+        const bool same = last.node == inputs.node && last.source == inputs.source &&
+                          last.picture == inputs.picture &&
+                          std::memcmp(last.values.data(), inputs.values.data(),
+                                      sizeof inputs.values) == 0;
         if (!same) last = inputs;
         return same;
     }
