@@ -245,6 +245,7 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
     stencilPass_ = false;
     stats_ = {};
     drewOffscreen_ = false;
+    warmedUpThisFrame_ = false;
     const PixelSize pixels = view_.drawableSize();
     targets_.clear();
     TargetLevel screen{nullptr, {}, screenDesignSize(), pixels.width, pixels.height};
@@ -289,6 +290,7 @@ void Renderer::warmUpClipping() {
             glClear(GL_STENCIL_BUFFER_BIT);
             glStencilMask(0xFF);
             clipWarmUp_ = ClipWarmUp::Clip;
+            warmedUpThisFrame_ = true;
             break;
         case ClipWarmUp::Clip: {
             // A clip of nothing: quads of no area cover no pixel, yet the driver builds the
@@ -303,6 +305,7 @@ void Renderer::warmUpClipping() {
             }
             stats_ = counted;
             clipWarmUp_ = ClipWarmUp::Done;
+            warmedUpThisFrame_ = true;
             break;
         }
         case ClipWarmUp::NotAsked:
@@ -448,8 +451,9 @@ void Renderer::uploadQueued() {
     }
     // The budget is for all of the frame's uploads, and what its draws needed came first. Some
     // frames send nothing: one that queued textures is busy with what made them (arrivals, a
-    // scene being built), and one that drew offscreen (a cross-fade) has waited for the GPU.
-    const bool busy = queuedThisFrame_ || drewOffscreen_;
+    // scene being built), one that drew offscreen (a cross-fade) has waited for the GPU, and
+    // one that built the driver's clipping states has paid for that.
+    const bool busy = queuedThisFrame_ || drewOffscreen_ || warmedUpThisFrame_;
     queuedThisFrame_ = false;
     if (uploads_.empty() || stats_.uploadedBytes >= uploadBudget_ || busy) {
         return;

@@ -188,8 +188,9 @@ private:
     ClipWarmUp clipWarmUp_ = ClipWarmUp::NotAsked;
     std::vector<TargetLevel> targets_;
     bool stencilPass_ = false;
-    bool drewOffscreen_ = false;    // a render target was pushed this frame
-    bool queuedThisFrame_ = false;  // queueUpload was called since the last frame ended
+    bool drewOffscreen_ = false;      // a render target was pushed this frame
+    bool warmedUpThisFrame_ = false;  // this frame built a piece of prepareClipping()'s work
+    bool queuedThisFrame_ = false;    // queueUpload was called since the last frame ended
     float projection_[4] = {1, 1, 0, 0};
     FrameStats stats_;
     FrameStats lastStats_;
