@@ -195,6 +195,7 @@ bool Node::addChildNode(std::shared_ptr<Node> child, int localZOrder, int tag) {
     raw->worldDirty_ = true;
     children_.push_back(std::move(child));
     childrenNeedSort_ = true;
+    noteChildListChange();
     raw->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     raw->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     if (running_) {
@@ -224,6 +225,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         child->updateDisplayedOpacity(255);
         child->updateDisplayedColor(Color3B::white());
         children_.erase(it);
+        noteChildListChange();
     }
 }
 
@@ -255,6 +257,7 @@ void Node::removeAllChildren(bool cleanup) {
     // Taken out first: exit handlers may add or remove children meanwhile.
     std::vector<std::shared_ptr<Node>> old = std::move(children_);
     children_.clear();
+    noteChildListChange();
     for (const auto& child : old) {
         if (child->running_) {
             child->onExitTransitionDidStart();
@@ -312,6 +315,7 @@ void Node::setLocalZOrder(int z) {
         // A re-ordered node goes last among its new equals, as if it had just arrived.
         orderOfArrival_ = parent_->nextArrival_++;
         parent_->childrenNeedSort_ = true;
+        parent_->noteChildListChange();
     }
 }
 
@@ -324,6 +328,7 @@ void Node::sortAllChildren() {
                   return drawsBefore(a, b, a->orderOfArrival_, b->orderOfArrival_);
               });
     childrenNeedSort_ = false;
+    noteChildListChange();
 }
 
 // --- transforms -------------------------------------------------------------------------

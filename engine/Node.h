@@ -96,7 +96,11 @@ public:
     virtual void updateDisplayedColor(Color3B parentColor);
 
     // --- identity -----------------------------------------------------------------------
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag) {
+        if (tag_ == tag) return;
+        tag_ = tag;
+        if (parent_ != nullptr) parent_->noteChildListChange();
+    }
     int getTag() const { return tag_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& getName() const { return name_; }
@@ -142,6 +146,10 @@ public:
     std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     // Sorts the children into drawing order (done lazily by visit).
     void sortAllChildren();
+    // Changes whenever a child arrives or leaves, the children are re-sorted, or a child's tag,
+    // z-order or order of arrival changes: what a walk over the children derived from those is
+    // still right while this stays the same.
+    std::uint64_t getChildListVersion() const { return childListVersion_; }
 
     std::shared_ptr<Node> getShared() { return shared_from_this(); }
 
@@ -225,6 +233,7 @@ private:
     bool addChildNode(std::shared_ptr<Node> child, int localZOrder, int tag);
     void detachChild(std::size_t index, bool cleanup);
     std::weak_ptr<const void> guard() const;
+    void noteChildListChange() { ++childListVersion_; }
 
     // What a frame's logic reads and writes (the look, the identity, the place among the
     // siblings) comes first, packed, and the rest after it: a board walks and restyles some
@@ -254,6 +263,7 @@ private:
     bool paused_ = true;                         // actions and callbacks held (until onEnter)
     std::uint64_t orderOfArrival_ = 0;           // tie-break among equal z, set by the parent
     Node* parent_ = nullptr;                     // owner in the tree, null at the root
+    std::uint64_t childListVersion_ = 0;         // see getChildListVersion
 
     float positionZ_ = 0.0f;                       // depth kept for 3D-style moves
     std::uint64_t nextArrival_ = 1;                // counter for this node's children

@@ -253,23 +253,36 @@ void MyGame::restartLineAction_2(MyLine* line, bool fromEnd2) {
 }
 
 void MyGame::makeNowLineShadow() {
-    const auto& children = gameBox->getChildren();
-    // Removing while walking the child list would skip entries: collect first.
-    oldShadows.clear();
-    oldPointShadows.clear();
-    shadowCasters.clear();
-    for (const auto& child : children) {
-        if (child->getTag() == kLineShadowTag) {
-            oldShadows.push_back(child.get());
-            continue;
+    const bool walk = !shadowWalk.holds(*gameBox);
+    if (walk) {
+        // Removing while walking the child list would skip entries: collect first.
+        oldShadows.clear();
+        oldPointShadows.clear();
+        casterCandidates.clear();
+        for (const auto& child : gameBox->getChildren()) {
+            if (child->getTag() == kLineShadowTag) {
+                oldShadows.push_back(child.get());
+                continue;
+            }
+            if (child->getTag() == kPointShadowTag) oldPointShadows.push_back(child.get());
+            const int z = child->getLocalZOrder();
+            if (z == 8 || z == 11) {
+                if (auto* sprite = asSprite(child.get())) casterCandidates.push_back(sprite);
+            }
         }
-        if (child->getTag() == kPointShadowTag) oldPointShadows.push_back(child.get());
-        const int z = child->getLocalZOrder();
-        if ((z == 8 || z == 11) && child->getOpacity() == 255) {
-            if (auto* sprite = asSprite(child.get())) shadowCasters.push_back(sprite);
-        }
+        shadowWalk.keep(*gameBox);
     }
-    shadowsStay = shadowsCanStay();
+    // A fade changes who casts without touching the child list.
+    shadowCasters.clear();
+    for (engine::Sprite* sprite : casterCandidates)
+        if (sprite->getOpacity() == 255) shadowCasters.push_back(sprite);
+    if (walk || shadowCasters != stayCasters || pointSprites != stayPoints) {
+        shadowsStay = shadowsCanStay();
+        stayCasters = shadowCasters;
+        stayPoints = pointSprites;
+    } else {
+        shadowsStay = true;
+    }
     if (shadowsStay) {
         // The k-th shadow of a z-order follows the k-th caster one z-order up, as it would
         // have been made in that order.
@@ -290,13 +303,14 @@ void MyGame::makeNowLineShadow() {
                      line.getRotation(), static_cast<float>(line.getTag())}};
                 if (lineShadowLooks.unchanged(slot++, inputs)) continue;
                 auto& shadow = static_cast<engine::Sprite&>(*node);
-                NodePool<engine::Sprite>::restoreNewLook(shadow);
+                NodePool<engine::Sprite>::restoreNewLook(shadow, kLineShadowTag);
                 GameFunction::lookLikeLineShadow(shadow, line);
             }
         }
         return;
     }
     lineShadowLooks.forget();
+    shadowWalk.forget();
     for (engine::Node* node : oldShadows) node->removeFromParent();
     for (engine::Sprite* sprite : shadowCasters)
         GameFunction::makeLineShadow(sprite, lineShadowPool);
@@ -361,12 +375,13 @@ void MyGame::makeNowPointShadow() {
                 node, point, point->getSpriteFrame().get(), {at.x, at.y, point->getScale()}};
             if (pointShadowLooks.unchanged(next++, inputs)) continue;
             auto& shadow = static_cast<engine::Sprite&>(*node);
-            NodePool<engine::Sprite>::restoreNewLook(shadow);
+            NodePool<engine::Sprite>::restoreNewLook(shadow, kPointShadowTag);
             GameFunction::lookLikePointShadow(shadow, *point);
         }
         return;
     }
     pointShadowLooks.forget();
+    shadowWalk.forget();
     oldShadows.clear();
     for (const auto& child : gameBox->getChildren()) {
         if (child->getTag() == kPointShadowTag) oldShadows.push_back(child.get());

@@ -9,6 +9,7 @@
 #include "core/BoardRecords.h"
 #include "core/PullRules.h"
 #include "core/SolutionCheck.h"
+#include "core/board/ChildWalkMemo.h"
 #include "core/board/FrameByName.h"
 #include "core/board/LookMemo.h"
 #include "core/board/NodePool.h"
@@ -216,6 +217,9 @@ private:
     void pullRejected();
     void chooseArt();
     bool shadowsCanStay() const;
+    // Whether the band pieces and their mirrors are the last arrivals of their z-orders, in
+    // their lists' order.
+    bool bandPiecesArrivedLast();
 
     // Art and HUD.
     int artIndex = 0;                             // art theme 0..4 of the first set
@@ -323,11 +327,17 @@ private:
     std::vector<engine::Node*> oldShadows;       // line shadows of the last frame
     std::vector<engine::Node*> oldPointShadows;  // point shadows of the last frame
     bool shadowsStay = false;  // this frame's shadows follow their casters where they are
-    std::vector<engine::Sprite*> shadowCasters;  // sprites that cast a line shadow this frame
-    LookMemo lineShadowLooks;                    // what the staying line shadows follow
-    LookMemo pointShadowLooks;                   // what the staying point shadows follow
-    LookMemo bandLooks;                          // where the staying band pieces lie
-    FrameByName bandPicture;                     // the band pieces' picture
-    FrameByName bandMirrorPicture;               // their mirrors' picture
-    std::vector<Point2f> bandArc;                // the vibrating arc's points
+    std::vector<engine::Sprite*> shadowCasters;     // sprites that cast a line shadow this frame
+    std::vector<engine::Sprite*> casterCandidates;  // sprites at the casters' z-orders
+    ChildWalkMemo shadowWalk;  // the shadows and candidates above still are the box's
+    std::vector<engine::Sprite*> stayCasters;  // the casters with which the shadows could stay
+    std::vector<engine::Sprite*> stayPoints;   // the points with which they could
+    ChildWalkMemo bandWalk;                    // the band pieces were the last arrivals
+    std::vector<MyLine*> lastBandLines, lastBandLines2;  // the pieces that were
+    LookMemo lineShadowLooks;                            // what the staying line shadows follow
+    LookMemo pointShadowLooks;                           // what the staying point shadows follow
+    LookMemo bandLooks;                                  // where the staying band pieces lie
+    FrameByName bandPicture;                             // the band pieces' picture
+    FrameByName bandMirrorPicture;                       // their mirrors' picture
+    std::vector<Point2f> bandArc;                        // the vibrating arc's points
 };

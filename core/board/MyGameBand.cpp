@@ -232,6 +232,19 @@ void MyGame::update(float) {
     makeNowPointShadow();
 }
 
+bool MyGame::bandPiecesArrivedLast() {
+    // Only a child list change can make the same pieces stop being the last arrivals.
+    if (bandWalk.holds(*gameBox) && bandLines == lastBandLines && bandLines2 == lastBandLines2)
+        return true;
+    if (!arrivedLastInOrder<MyLine>(*gameBox, bandLines, 8) ||
+        !arrivedLastInOrder<MyLine>(*gameBox, bandLines2, 3))
+        return false;
+    bandWalk.keep(*gameBox);
+    lastBandLines = bandLines;
+    lastBandLines2 = bandLines2;
+    return true;
+}
+
 void MyGame::drawBand() {
     const int middle = (bandBodyCount + 1) / 2 - 1;
     const engine::Vec2 m = toUnits(bandBodies[middle]->GetPosition());
@@ -262,9 +275,7 @@ void MyGame::drawBand() {
     // Pieces that are the last arrivals of their z-orders already draw exactly as new ones
     // would: they follow the band where they are.
     const std::size_t mirrors = mode == 2 ? pieces : 0;
-    if (bandLines.size() == pieces && bandLines2.size() == mirrors &&
-        arrivedLastInOrder<MyLine>(*gameBox, bandLines, 8) &&
-        arrivedLastInOrder<MyLine>(*gameBox, bandLines2, 3)) {
+    if (bandLines.size() == pieces && bandLines2.size() == mirrors && bandPiecesArrivedLast()) {
         const auto& picture = bandPicture.get(lineFrame);
         const auto& mirrored = bandMirrorPicture.get(lineFrame2);
         std::size_t slot = 0;
@@ -278,7 +289,7 @@ void MyGame::drawBand() {
                 const LookMemo::Inputs inputs{
                     line, nullptr, frame.get(), {a.x, a.y, b.x, b.y, arc ? 1.0f : 0.0f}};
                 if (bandLooks.unchanged(slot++, inputs)) continue;
-                NodePool<MyLine>::restoreNewLook(*line);
+                NodePool<MyLine>::restoreNewLook(*line, arc ? kBandPieceTag : engine::kInvalidTag);
                 if (frame && line->getSpriteFrame() != frame) line->setSpriteFrame(frame);
                 GameFunction::placeLine(*line, a, b);
                 dress(*line);
@@ -288,6 +299,7 @@ void MyGame::drawBand() {
     }
 
     bandLooks.forget();
+    bandWalk.forget();
     removeSprites(bandLines);
     removeSprites(bandLines2);
     auto piece = [&](std::vector<MyLine*>& list, int z, const std::string& frame, engine::Vec2 a,

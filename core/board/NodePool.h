@@ -32,8 +32,10 @@ public:
     std::size_t size() const { return nodes_.size(); }
 
     // Undoes what a user of a pooled node may have changed beyond what it sets every time.
-    static void restoreNewLook(T& node) {
-        node.setTag(engine::kInvalidTag);
+    // `tag` is the one the user gives it right after: left on, a node restyled in place is not
+    // counted as re-tagged by its parent.
+    static void restoreNewLook(T& node, int tag = engine::kInvalidTag) {
+        node.setTag(tag);
         node.setAnchorPoint({0.5f, 0.5f});
         node.setRotation(0.0f);
         node.setScale(1.0f);

@@ -5,6 +5,8 @@
 // shadows), a drag and a release that leaves the band vibrating.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "BoardSession.h"
@@ -123,6 +125,29 @@ TEST(BoardShadowTest, ShadowsAndBandDrawAsIfMadeAnewEveryFrame) {
         break;
     }
     frames(2);
+
+    // So does whatever else changes the box's children while the band vibrates: a sprite that
+    // arrives after the band's pieces, fades, moves to another z-order, a shadow that loses its
+    // tag, a sprite that is given a shadow's.
+    engine::Node& box = *game->getGameBox();
+    auto* extra = box.addChild(engine::Sprite::createWithSpriteFrameName(game->getPointFrame()), 8);
+    ASSERT_NE(extra, nullptr);
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { extra->setOpacity(100); },
+        [&] {
+            extra->setOpacity(255);
+            extra->setLocalZOrder(11);
+        },
+        [&] { drawnAt(box, 7).back()->setTag(engine::kInvalidTag); },
+        [&] { extra->setTag(kLineShadowTag); },  // taken down with the shadows: not used after
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(testing::Message() << "change " << i);
+        changes[i]();
+        frames(2);
+    }
+    EXPECT_FALSE(game->getBandLines().empty());
 }
 
 }  // namespace

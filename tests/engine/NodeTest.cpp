@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -311,6 +313,36 @@ private:
     std::string label_;
     std::vector<std::string>* log_;
 };
+
+// A walk over the children that found something is only skipped while the version stands:
+// each of these can change what it would find.
+TEST(Node, ChildListVersionMovesWithEveryChangeAWalkCouldSee) {
+    auto parent = Node::create();
+    Node* a = parent->addChild(Node::create(), 1, 5);
+    Node* b = parent->addChild(Node::create(), 1);
+    parent->addChild(Node::create(), 2);
+    parent->sortAllChildren();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"a child arrives", [&] { parent->addChild(Node::create(), 1); }, true},
+        {"the children are sorted", [&] { parent->sortAllChildren(); }, true},
+        {"a child is re-tagged", [&] { b->setTag(7); }, true},
+        {"a child is given the tag it has", [&] { b->setTag(7); }, false},
+        {"a child changes z-order", [&] { a->setLocalZOrder(3); }, true},
+        {"a child moves", [&] { a->setPosition(4.0f, 5.0f); }, false},
+        {"a child leaves", [&] { parent->removeChild(a); }, true},
+        {"its grandchildren change", [&] { b->addChild(Node::create()); }, false},
+        {"all children leave", [&] { parent->removeAllChildren(); }, true},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = parent->getChildListVersion();
+        c.change();
+        EXPECT_EQ(parent->getChildListVersion() != before, c.moves) << c.what;
+    }
+}
 
 TEST(Node, HandleEmptiesWhenTheNodeGoes) {
     auto node = Node::create();
