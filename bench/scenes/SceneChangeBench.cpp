@@ -73,6 +73,21 @@ struct Frames {
     void run(int frames) {
         for (int i = 0; i < frames; ++i) step();
     }
+    // Plays the board by its hints until the finish box shows (at most `limit` frames), then
+    // lets the box run 60 frames; false when it never showed.
+    bool playToFinishBox(int limit) {
+        AutoPlayer player(AutoPlayer::VideoAnswer::Decline);
+        const bool finished = until(
+            [&] {
+                const MyGame* game = MyGame::sharedGame();
+                if (game && game->getGamingLayer()->getFinishBox()) return true;
+                player.step();
+                return false;
+            },
+            limit);
+        run(60);
+        return finished;
+    }
 };
 
 bool running(const char* name) {
@@ -89,16 +104,7 @@ bool directStart(Frames& frames, std::map<std::string, double>& results) {
     if (!app.applicationDidFinishLaunching()) return false;
     frames.step();
     frames.longest = 0;
-    AutoPlayer player(AutoPlayer::VideoAnswer::Decline);
-    const bool finished = frames.until(
-        [&] {
-            const MyGame* game = MyGame::sharedGame();
-            if (game && game->getGamingLayer()->getFinishBox()) return true;
-            player.step();
-            return false;
-        },
-        6000);
-    frames.run(60);
+    const bool finished = frames.playToFinishBox(6000);
     results["direct_start"] = frames.longest;
     engine::Director::getInstance().reset();
     return finished;
@@ -170,17 +176,8 @@ int child(const fs::path& assets, bool direct) {
         results["selection_to_board"] = frames.longest;
         if (!board) return 1;
 
-        AutoPlayer player(AutoPlayer::VideoAnswer::Decline);
         frames.longest = 0;
-        const bool finished = frames.until(
-            [&] {
-                const MyGame* game = MyGame::sharedGame();
-                if (game && game->getGamingLayer()->getFinishBox()) return true;
-                player.step();
-                return false;
-            },
-            3000);
-        frames.run(60);
+        const bool finished = frames.playToFinishBox(3000);
         results["board_to_finish"] = frames.longest;
         if (!finished) return 1;
         director.reset();
