@@ -400,17 +400,6 @@ void Renderer::drawQuads(Texture2D& texture, std::span<const Quad> quads, BlendM
     appendQuads(BatchKey{name, blend, shader}, quads);
 }
 
-bool Renderer::upload(Texture2D& texture) {
-    if (texture.isUploaded() && !texture.hasPendingPixels()) {
-        return false;
-    }
-    flush();
-    stats_.uploadedBytes += texture.uploadRows(token_, SIZE_MAX);
-    texture.glName(token_);
-    boundKey_.reset();
-    return true;
-}
-
 void Renderer::prepare(Texture2D& texture) {
     flush();
     const PixelSize pixels = view_.drawableSize();

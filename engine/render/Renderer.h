@@ -108,10 +108,6 @@ public:
 
     const std::shared_ptr<const GLContextToken>& contextToken() const { return token_; }
 
-    // Uploads the texture's pending pixels now, so that the frame that first draws it does not
-    // pay for them; false when there was nothing to upload.
-    bool upload(Texture2D& texture);
-
     // Before the first frame that draws the texture: uploads it whole and draws it once on the
     // screen fully transparent, which leaves every pixel as it was, so that frame pays neither
     // the upload nor the driver's set-up of its first draw in that state (on Mesa's software
