@@ -111,6 +111,7 @@ void Node::setRotation(float degrees) {
 
 void Node::setVisible(bool visible) {
     visible_ = visible;
+    noteEdit();
 }
 
 bool Node::isVisibleInHierarchy() const {
@@ -126,6 +127,7 @@ bool Node::isVisibleInHierarchy() const {
 
 void Node::setOpacity(uint8_t opacity) {
     opacity_ = opacity;
+    noteEdit();
     const bool inherit = parent_ != nullptr && parent_->cascadeOpacity_;
     updateDisplayedOpacity(inherit ? parent_->displayedOpacity_ : 255);
 }
@@ -144,6 +146,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
         return;
     }
     cascadeOpacity_ = enabled;
+    noteEdit();
     const uint8_t passed = enabled ? displayedOpacity_ : 255;
     for (const auto& child : children_) {
         child->updateDisplayedOpacity(passed);
@@ -152,6 +155,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 void Node::setColor(Color3B color) {
     color_ = color;
+    noteEdit();
     const bool inherit = parent_ != nullptr && parent_->cascadeColor_;
     updateDisplayedColor(inherit ? parent_->displayedColor_ : Color3B::white());
 }
@@ -170,6 +174,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
         return;
     }
     cascadeColor_ = enabled;
+    noteEdit();
     const Color3B passed = enabled ? displayedColor_ : Color3B::white();
     for (const auto& child : children_) {
         child->updateDisplayedColor(passed);

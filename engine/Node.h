@@ -99,6 +99,7 @@ public:
     void setTag(int tag) {
         if (tag_ == tag) return;
         tag_ = tag;
+        noteEdit();
         if (parent_ != nullptr) parent_->noteChildListChange();
     }
     int getTag() const { return tag_; }
@@ -150,6 +151,11 @@ public:
     // z-order or order of arrival changes: what a walk over the children derived from those is
     // still right while this stays the same.
     std::uint64_t getChildListVersion() const { return childListVersion_; }
+    // Counts every change to any node's place, size, scale, rotation, visibility, opacity,
+    // colour, tag, z-order or children, and to any sprite's picture, flips or blending: while it
+    // stays the same, whatever a frame derived from those alone is still right. The scene tree
+    // lives on one thread, so a plain counter does.
+    static std::uint64_t getEditCount() { return editCount_; }
 
     std::shared_ptr<Node> getShared() { return shared_from_this(); }
 
@@ -222,7 +228,10 @@ protected:
     void markTransformDirty() {
         transformDirty_ = true;
         worldDirty_ = true;
+        noteEdit();
     }
+    // A change getEditCount counts, made by a subclass.
+    static void noteEdit() { ++editCount_; }
     bool isTransitionFinished() const { return transitionFinished_; }
     // Visits children[from, to) of the sorted child list.
     void visitChildren(Renderer& renderer, std::size_t from, std::size_t to, bool dirty);
@@ -233,7 +242,12 @@ private:
     bool addChildNode(std::shared_ptr<Node> child, int localZOrder, int tag);
     void detachChild(std::size_t index, bool cleanup);
     std::weak_ptr<const void> guard() const;
-    void noteChildListChange() { ++childListVersion_; }
+    void noteChildListChange() {
+        ++childListVersion_;
+        noteEdit();
+    }
+
+    inline static std::uint64_t editCount_ = 0;  // see getEditCount
 
     // What a frame's logic reads and writes (the look, the identity, the place among the
     // siblings) comes first, packed, and the rest after it: a board walks and restyles some

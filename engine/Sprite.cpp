@@ -140,6 +140,7 @@ Sprite::Sprite() {
 
 void Sprite::frameChanged() {
     quadDirty_ = true;
+    noteEdit();
     setContentSize(frame_ != nullptr ? frame_->getOriginalSize() : Size{});
 }
 
@@ -195,6 +196,7 @@ void Sprite::setFlippedX(bool flipped) {
     if (flippedX_ != flipped) {
         flippedX_ = flipped;
         quadDirty_ = true;
+        noteEdit();
     }
 }
 
@@ -202,6 +204,7 @@ void Sprite::setFlippedY(bool flipped) {
     if (flippedY_ != flipped) {
         flippedY_ = flipped;
         quadDirty_ = true;
+        noteEdit();
     }
 }
 

@@ -48,10 +48,16 @@ public:
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
-    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    void setBlendMode(BlendMode mode) {
+        blend_ = mode;
+        noteEdit();
+    }
     BlendMode getBlendMode() const { return blend_; }
     // Grey look (a disabled button without a disabled image).
-    void setGrayscale(bool grey) { shader_ = grey ? ShaderKind::Grayscale : ShaderKind::Textured; }
+    void setGrayscale(bool grey) {
+        shader_ = grey ? ShaderKind::Grayscale : ShaderKind::Textured;
+        noteEdit();
+    }
     bool isGrayscale() const { return shader_ == ShaderKind::Grayscale; }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;

@@ -253,6 +253,11 @@ void MyGame::restartLineAction_2(MyLine* line, bool fromEnd2) {
 }
 
 void MyGame::makeNowLineShadow() {
+    // The shadows follow nothing but nodes (and which points cast): when no node anywhere has
+    // changed since they were last found following their casters, they still do.
+    shadowsStillFollow =
+        shadowsFollowedAt == engine::Node::getEditCount() && pointSprites == stayPoints;
+    if (shadowsStillFollow) return;
     const bool walk = !shadowWalk.holds(*gameBox);
     if (walk) {
         // Removing while walking the child list would skip entries: collect first.
@@ -364,6 +369,11 @@ bool MyGame::shadowsCanStay() const {
 }
 
 void MyGame::makeNowPointShadow() {
+    if (shadowsStillFollow) {
+        shadowsStillFollow = false;
+        return;
+    }
+    shadowsFollowedAt = UINT64_MAX;
     if (shadowsStay) {
         shadowsStay = false;
         std::size_t next = 0;
@@ -378,6 +388,7 @@ void MyGame::makeNowPointShadow() {
             NodePool<engine::Sprite>::restoreNewLook(shadow, kPointShadowTag);
             GameFunction::lookLikePointShadow(shadow, *point);
         }
+        shadowsFollowedAt = engine::Node::getEditCount();
         return;
     }
     pointShadowLooks.forget();

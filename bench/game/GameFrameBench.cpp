@@ -184,6 +184,9 @@ int main(int argc, char** argv) {
             liveAt1000 = g_live.load();
         }
     }
+    // The board after the steady frames, the band long at rest: the same picture whatever
+    // a still frame leaves out.
+    shoot("steady.png");
     std::printf("frames: %d\n", kFrames);
     std::printf("logic: %.1f us/frame\n", logicUs / kFrames);
     std::printf(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -340,4 +341,12 @@ private:
     FrameByName bandPicture;                             // the band pieces' picture
     FrameByName bandMirrorPicture;                       // their mirrors' picture
     std::vector<Point2f> bandArc;                        // the vibrating arc's points
+    std::array<float, 7> bandArcFrom{};                  // the band bandArc was made for
+    bool bandArcMade = false;                            // bandArc holds that band's arc
+    std::array<float, 8> bandPlacedFrom{};               // the band the pieces were all placed for
+    const void* bandPlacedPictures[2] = {nullptr, nullptr};  // with these pictures
+    bool bandPlaced = false;                       // all pieces lie where that band puts them
+    std::uint64_t shadowsFollowedAt = UINT64_MAX;  // the nodes' edit count when the shadows
+                                                   // were last found following their casters
+    bool shadowsStillFollow = false;  // nothing changed since: this frame leaves them be
 };

@@ -2,8 +2,10 @@
 // joint that carries the marker, and the board's per-frame step that drives them.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
@@ -257,9 +259,19 @@ void MyGame::drawBand() {
     // Until the band is back at its middle it is two straight pieces from the middle to its
     // ends; then an arc of arcSegments pieces. The mirrors copy the same pieces below.
     const bool arc = isBackToMiddle;
+    // Compared as bits, as LookMemo does.
+    auto sameBits = [](const auto& a, const auto& b) {
+        return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+    };
     if (arc) {
-        GameFunction::getPointList(GameFunction::toPoint(s), GameFunction::toPoint(e),
-                                   GameFunction::toPoint(m), arcSegments, bandArc);
+        const std::array<float, 7> arcFrom{
+            s.x, s.y, e.x, e.y, m.x, m.y, static_cast<float>(arcSegments)};
+        if (!bandArcMade || !sameBits(arcFrom, bandArcFrom)) {
+            GameFunction::getPointList(GameFunction::toPoint(s), GameFunction::toPoint(e),
+                                       GameFunction::toPoint(m), arcSegments, bandArc);
+            bandArcFrom = arcFrom;
+            bandArcMade = true;
+        }
     }
     const std::size_t pieces = arc ? (bandArc.empty() ? 0 : bandArc.size() - 1) : 2;
     auto from = [&](std::size_t i) { return arc ? GameFunction::toVec(bandArc[i]) : m; };
@@ -278,6 +290,15 @@ void MyGame::drawBand() {
     if (bandLines.size() == pieces && bandLines2.size() == mirrors && bandPiecesArrivedLast()) {
         const auto& picture = bandPicture.get(lineFrame);
         const auto& mirrored = bandMirrorPicture.get(lineFrame2);
+        // A band where it lay last frame, with the same pictures, finds every piece in place.
+        const std::array<float, 8> placedFrom{s.x, s.y, m.x, m.y, e.x, e.y, y0, arc ? 1.0f : 0.0f};
+        if (bandPlaced && sameBits(placedFrom, bandPlacedFrom) &&
+            bandPlacedPictures[0] == picture.get() && bandPlacedPictures[1] == mirrored.get())
+            return;
+        bandPlacedFrom = placedFrom;
+        bandPlacedPictures[0] = picture.get();
+        bandPlacedPictures[1] = mirrored.get();
+        bandPlaced = true;
         std::size_t slot = 0;
         for (std::size_t i = 0; i < pieces; ++i) {
             for (MyLine* line : {bandLines[i], i < mirrors ? bandLines2[i] : nullptr}) {
@@ -299,6 +320,7 @@ void MyGame::drawBand() {
     }
 
     bandLooks.forget();
+    bandPlaced = false;
     bandWalk.forget();
     removeSprites(bandLines);
     removeSprites(bandLines2);

@@ -10,6 +10,7 @@
 #include "engine/Handle.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "support/DrivenDirector.h"
 #include "support/HeadlessGL.h"
 
@@ -341,6 +342,76 @@ TEST(Node, ChildListVersionMovesWithEveryChangeAWalkCouldSee) {
         const std::uint64_t before = parent->getChildListVersion();
         c.change();
         EXPECT_EQ(parent->getChildListVersion() != before, c.moves) << c.what;
+    }
+}
+
+// What a frame derived from nodes alone is only reused while the count stands: each change
+// that could alter a drawn picture moves it, and drawing or reading them does not (or nothing
+// could ever be reused).
+TEST(Node, EditCountMovesWithEveryChangeADrawingCouldShow) {
+    testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
+    auto root = Node::create();
+    Node* a = root->addChild(Node::create(), 1);
+    auto* sprite = root->addChild(engine::Sprite::create(), 2);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"a node moves", [&] { a->setPosition(4.0f, 5.0f); }, true},
+        {"a node is put where it is", [&] { a->setPosition(4.0f, 5.0f); }, false},
+        {"its anchor changes",
+         [&] {
+             a->setAnchorPoint({0.0f, 1.0f});
+         },
+         true},
+        {"it grows",
+         [&] {
+             a->setContentSize({3.0f, 2.0f});
+         },
+         true},
+        {"it scales", [&] { a->setScaleX(2.0f); }, true},
+        {"it turns", [&] { a->setRotation(30.0f); }, true},
+        {"it hides", [&] { a->setVisible(false); }, true},
+        {"it fades", [&] { a->setOpacity(100); }, true},
+        {"it is tinted",
+         [&] {
+             a->setColor({10, 20, 30});
+         },
+         true},
+        {"its opacity starts to cascade", [&] { a->setCascadeOpacityEnabled(true); }, true},
+        {"it is re-tagged", [&] { a->setTag(9); }, true},
+        {"it is given the tag it has", [&] { a->setTag(9); }, false},
+        {"it changes z-order", [&] { a->setLocalZOrder(5); }, true},
+        {"a child arrives", [&] { a->addChild(Node::create()); }, true},
+        {"a sprite is flipped", [&] { sprite->setFlippedX(true); }, true},
+        {"a sprite is given a picture",
+         [&] { sprite->setSpriteFrame(std::shared_ptr<engine::SpriteFrame>()); }, true},
+        {"a sprite blends otherwise", [&] { sprite->setBlendMode(engine::BlendMode::Additive); },
+         true},
+        {"the children are sorted into drawing order",
+         [&] {
+             root->sortAllChildren();
+             a->sortAllChildren();
+         },
+         true},
+        {"the nodes are read", [&] { (void)a->getNodeToWorldTransform(); }, false},
+        {"the nodes are drawn",
+         [&] {
+             if (gl != nullptr) (void)gl->drawFrame(*root);
+         },
+         false},
+        {"the nodes are drawn again",
+         [&] {
+             if (gl != nullptr) (void)gl->drawFrame(*root);
+         },
+         false},
+        {"a child leaves", [&] { a->removeAllChildren(); }, true},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = Node::getEditCount();
+        c.change();
+        EXPECT_EQ(Node::getEditCount() != before, c.moves) << c.what;
     }
 }
 
