@@ -197,7 +197,7 @@ void MyGame::tickHintTimer() {
             playTime = 0;
         }
     }
-    lastTickTime = clock.timeOfDay();
+    lastTickTime = now;
 }
 
 void MyGame::update(float) {
