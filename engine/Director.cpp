@@ -95,13 +95,20 @@ void Director::performInMainThread(std::function<void()> fn) {
     }
     const std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back(std::move(fn));
+    hasPosted_.store(true, std::memory_order_release);
 }
 
 void Director::runPostedWork() {
+    // Nearly every frame finds nothing posted, and need not take the lock to know it: work
+    // posted while this looks is found the next frame.
+    if (!hasPosted_.load(std::memory_order_acquire)) {
+        return;
+    }
     std::vector<std::function<void()>> work;
     {
         const std::lock_guard<std::mutex> lock(postedMutex_);
         work.swap(posted_);
+        hasPosted_.store(false, std::memory_order_relaxed);
     }
     // Work posted by this work waits for the next frame.
     for (auto& fn : work) {
@@ -219,6 +226,7 @@ void Director::reset() {
     {
         const std::lock_guard<std::mutex> lock(postedMutex_);
         posted_.clear();
+        hasPosted_.store(false, std::memory_order_relaxed);
     }
     designSize_ = {1080.0f, 1920.0f};
     frameSize_ = designSize_;

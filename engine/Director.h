@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,6 +115,7 @@ private:
     Renderer* renderer_ = nullptr;            // drawing back end, not owned
 
     std::mutex postedMutex_;                     // guards posted_
+    std::atomic<bool> hasPosted_{false};         // posted_ may hold work
     std::vector<std::function<void()>> posted_;  // work from other threads
 
     std::shared_ptr<Scene> running_;  // the scene on screen

@@ -61,6 +61,7 @@ void Scheduler::unschedule(std::string_view key, const void* target) {
             continue;
         }
         timer.removed = true;
+        compactPending_ = true;
         doomed_.push_back(std::move(timer.fn));
         if (!updating_) {
             entry->timers.erase(it);
@@ -105,6 +106,7 @@ void Scheduler::unscheduleUpdate(const void* target) {
     }
     doomed_.push_back(std::move(entry->update));
     entry->update = nullptr;
+    compactPending_ = true;
     if (!updating_) {
         dropEntryIfEmpty(*entry);
         flushDoomed();
@@ -143,6 +145,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     byTarget_.erase(target);
     if (updating_) {
         entry->removed = true;
+        compactPending_ = true;
         for (auto& fn : doomed) {
             doomed_.push_back(std::move(fn));
         }
@@ -216,6 +219,7 @@ void Scheduler::runTimer(Timer& timer) {
     if (last) {
         // Marked before the call so that the callback may schedule the same key afresh.
         timer.removed = true;
+        compactPending_ = true;
     }
     const Callback fn = timer.fn;  // the callback may unschedule itself
     if (last) {
@@ -259,10 +263,16 @@ void Scheduler::update(float dt) {
         }
     }
     updating_ = false;
-    compact();
+    // Most frames remove nothing: the tables are only combed through when something was.
+    if (compactPending_) {
+        compact();
+    } else if (!doomed_.empty()) {
+        flushDoomed();
+    }
 }
 
 void Scheduler::compact() {
+    compactPending_ = false;
     for (auto& entry : entries_) {
         std::erase_if(entry->timers, [](const auto& t) { return t->removed; });
         if (!entry->removed && !entry->update && entry->timers.empty()) {

@@ -84,6 +84,7 @@ private:
     std::vector<Callback> doomed_;                      // callbacks to destroy after the frame
     double time_ = 0.0;                                 // sum of frame deltas
     bool updating_ = false;                             // inside update()
+    bool compactPending_ = false;  // something was marked removed since the last compact()
 };
 
 }  // namespace engine

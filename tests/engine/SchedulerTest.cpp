@@ -198,4 +198,50 @@ TEST(SchedulerPlain, TargetWithoutGuard) {
     EXPECT_FALSE(scheduler.isScheduled("k", &owner));
 }
 
+// The tables are combed through only after frames that removed something: every way a
+// callback can end during a frame still lets go of what it holds by the end of that frame.
+TEST(SchedulerPlain, EndedCallbacksLetGoOfWhatTheyHoldByTheEndOfTheirFrame) {
+    using Ending = void (*)(engine::Scheduler&, const void* target, std::shared_ptr<int> held);
+    const struct {
+        const char* what;
+        Ending start;
+    } cases[] = {
+        {"a timer that ran its last call",
+         [](engine::Scheduler& s, const void* target, std::shared_ptr<int> held) {
+             s.schedule([held](float) {}, target, {}, 0.0f, 0, 0.0f, false, "once");
+         }},
+        {"a timer that unschedules itself",
+         [](engine::Scheduler& s, const void* target, std::shared_ptr<int> held) {
+             s.schedule([&s, target, held](float) { s.unschedule("self", target); }, target, {},
+                        0.0f, kRepeatForever, 0.0f, false, "self");
+         }},
+        {"a per-frame update that ends itself",
+         [](engine::Scheduler& s, const void* target, std::shared_ptr<int> held) {
+             s.scheduleUpdate([&s, target, held](float) { s.unscheduleUpdate(target); }, target, {},
+                              false);
+         }},
+        {"a per-frame update that puts another in its place",
+         [](engine::Scheduler& s, const void* target, std::shared_ptr<int> held) {
+             s.scheduleUpdate(
+                 [&s, target, held](float) { s.scheduleUpdate([](float) {}, target, {}, false); },
+                 target, {}, false);
+         }},
+        {"everything of a target, ended from its own update",
+         [](engine::Scheduler& s, const void* target, std::shared_ptr<int> held) {
+             s.schedule([held](float) {}, target, {}, 1.0f, kRepeatForever, 0.0f, false, "later");
+             s.scheduleUpdate([&s, target](float) { s.unscheduleAllForTarget(target); }, target, {},
+                              false);
+         }},
+    };
+    for (const auto& c : cases) {
+        engine::Scheduler scheduler;
+        int owner = 0;
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = held;
+        c.start(scheduler, &owner, std::move(held));
+        scheduler.update(0.1f);
+        EXPECT_TRUE(watch.expired()) << c.what;
+    }
+}
+
 }  // namespace
