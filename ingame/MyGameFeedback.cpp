@@ -1,5 +1,6 @@
 // What the board shows of its lines and points: rings, snap cue, switch sweep, finish shine,
 // restart pieces and the drop shadows put up anew every frame.
+#include <algorithm>
 #include <typeinfo>
 
 #include "app/AssetCatalog.h"
@@ -258,6 +259,19 @@ void MyGame::makeNowLineShadow() {
     shadowsStillFollow =
         shadowsFollowedAt == engine::Node::getEditCount() && pointSprites == stayPoints;
     if (shadowsStillFollow) return;
+    // When only the band's own restyling has changed nodes since, only the band's shadows
+    // have anything to follow: the other casters and the points stand where they stood.
+    const bool bandAlone = bandAloneMoved;
+    bandAloneMoved = false;
+    if (bandAlone && shadowPairsValid && pointSprites == stayPoints && shadowWalk.holds(*gameBox) &&
+        bandShadowSlots.size() == bandLines.size() &&
+        std::all_of(bandLines.begin(), bandLines.end(),
+                    [](const MyLine* piece) { return piece->getOpacity() == 255; })) {
+        for (const std::size_t slot : bandShadowSlots)
+            followCaster(slot, *shadowPairs[slot].first, *shadowPairs[slot].second);
+        shadowsStillFollow = true;
+        return;
+    }
     const bool walk = !shadowWalk.holds(*gameBox);
     if (walk) {
         // Removing while walking the child list would skip entries: collect first.
@@ -291,34 +305,44 @@ void MyGame::makeNowLineShadow() {
     if (shadowsStay) {
         // The k-th shadow of a z-order follows the k-th caster one z-order up, as it would
         // have been made in that order.
-        std::size_t slot = 0;
+        shadowPairs.clear();
+        bandShadowSlots.clear();
         for (const int z : {7, 10}) {
             std::size_t caster = 0;
             for (engine::Node* node : oldShadows) {
                 if (node->getLocalZOrder() != z) continue;
                 while (shadowCasters[caster]->getLocalZOrder() != z + 1) ++caster;
-                const engine::Sprite& line = *shadowCasters[caster++];
-                const engine::Vec2 anchor = line.getAnchorPoint();
-                const engine::Vec2 at = line.getPosition();
-                const LookMemo::Inputs inputs{
-                    node,
-                    &line,
-                    line.getSpriteFrame().get(),
-                    {anchor.x, anchor.y, at.x, at.y, line.getScaleX(), line.getScaleY(),
-                     line.getRotation(), static_cast<float>(line.getTag())}};
-                if (lineShadowLooks.unchanged(slot++, inputs)) continue;
-                auto& shadow = static_cast<engine::Sprite&>(*node);
-                NodePool<engine::Sprite>::restoreNewLook(shadow, kLineShadowTag);
-                GameFunction::lookLikeLineShadow(shadow, line);
+                engine::Sprite* line = shadowCasters[caster++];
+                if (std::find(bandLines.begin(), bandLines.end(), line) != bandLines.end())
+                    bandShadowSlots.push_back(shadowPairs.size());
+                shadowPairs.emplace_back(node, line);
+                followCaster(shadowPairs.size() - 1, *node, *line);
             }
         }
+        shadowPairsValid = true;
         return;
     }
+    shadowPairsValid = false;
     lineShadowLooks.forget();
     shadowWalk.forget();
     for (engine::Node* node : oldShadows) node->removeFromParent();
     for (engine::Sprite* sprite : shadowCasters)
         GameFunction::makeLineShadow(sprite, lineShadowPool);
+}
+
+void MyGame::followCaster(std::size_t slot, engine::Node& node, const engine::Sprite& line) {
+    const engine::Vec2 anchor = line.getAnchorPoint();
+    const engine::Vec2 at = line.getPosition();
+    const LookMemo::Inputs inputs{
+        &node,
+        &line,
+        line.getSpriteFrame().get(),
+        {anchor.x, anchor.y, at.x, at.y, line.getScaleX(), line.getScaleY(), line.getRotation(),
+         static_cast<float>(line.getTag())}};
+    if (lineShadowLooks.unchanged(slot, inputs)) return;
+    auto& shadow = static_cast<engine::Sprite&>(node);
+    NodePool<engine::Sprite>::restoreNewLook(shadow, kLineShadowTag);
+    GameFunction::lookLikeLineShadow(shadow, line);
 }
 
 bool MyGame::shadowsCanStay() const {
@@ -371,6 +395,7 @@ bool MyGame::shadowsCanStay() const {
 void MyGame::makeNowPointShadow() {
     if (shadowsStillFollow) {
         shadowsStillFollow = false;
+        shadowsFollowedAt = engine::Node::getEditCount();
         return;
     }
     shadowsFollowedAt = UINT64_MAX;

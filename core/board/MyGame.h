@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BoardRecords.h"
@@ -218,6 +219,9 @@ private:
     void pullRejected();
     void chooseArt();
     bool shadowsCanStay() const;
+    // Restyles the line shadow `node` of memo slot `slot` after its caster when that has
+    // changed.
+    void followCaster(std::size_t slot, engine::Node& node, const engine::Sprite& line);
     // Whether the band pieces and their mirrors are the last arrivals of their z-orders, in
     // their lists' order.
     bool bandPiecesArrivedLast();
@@ -349,4 +353,9 @@ private:
     std::uint64_t shadowsFollowedAt = UINT64_MAX;  // the nodes' edit count when the shadows
                                                    // were last found following their casters
     bool shadowsStillFollow = false;  // nothing changed since: this frame leaves them be
+    bool bandAloneMoved = false;      // since then only the band's restyling changed nodes
+    std::vector<std::pair<engine::Node*, engine::Sprite*>> shadowPairs;  // by slot: the
+                                                                         // shadow, its caster
+    std::vector<std::size_t> bandShadowSlots;  // the slots whose caster is a band piece
+    bool shadowPairsValid = false;             // the pairs are the staying shadows' own
 };

@@ -225,6 +225,7 @@ void MyGame::update(float) {
             isBackToMiddle = true;
         }
         if (isReleased) {
+            bandAloneMoved = shadowsFollowedAt == engine::Node::getEditCount();
             drawBand();
         } else {
             updateDrag();
