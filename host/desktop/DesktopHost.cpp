@@ -39,6 +39,9 @@ std::filesystem::path defaultAssetRoot() {
     return "assets";
 }
 
+// What Mesa's software GL takes on the main thread from loading to the first frame, with room.
+constexpr std::size_t kDriverStartHeapBytes = std::size_t{48} << 20;
+
 std::string sceneName(const engine::Scene& scene) {
     return scene.getName().empty() ? std::string("unnamed") : scene.getName();
 }
@@ -130,6 +133,11 @@ bool DesktopHost::wantsPixels() const {
 }
 
 bool DesktopHost::createView() {
+    // The driver's start makes this thread fault in fresh pages by the thousand: what its
+    // shader compiler allocates, the first texture's storage, the surface's buffers (a software
+    // GL's colour and depth at 1080 x 1920 alone are 16 MB). They are written ahead on a
+    // helper while the driver's libraries load.
+    heap_warmup_.start(kDriverStartHeapBytes);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tangloom: no video: %s\n", SDL_GetError());
         return false;
