@@ -25,9 +25,15 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 // again. It raises both limits by itself once large blocks come and go (up to 32 MB for a
 // block, twice that for the free top); they are set to those values here from the start, so
 // that the blocks, and the driver's texture and surface storage after them, live in the heap.
+// Once per process: a later host in the same process (the tests make several) finds other
+// threads running, and the settings are the same anyway.
 void keepLargeBlocksInHeap() {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)set;
 }
 #endif
 

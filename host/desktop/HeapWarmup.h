@@ -25,6 +25,7 @@ public:
     static bool available();
 
     // Takes `bytes` from the calling thread's heap and starts the helper; nothing while it runs.
+    // Changes the allocator's settings first: call it before other threads allocate.
     void start(std::size_t bytes);
     // Waits for the helper: every block is back in the heap, its pages written.
     void wait();

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -25,27 +26,43 @@ struct AllocationAfterWarmup {
 
 class HeapWarmupTest : public ::testing::TestWithParam<AllocationAfterWarmup> {};
 
-TEST_P(HeapWarmupTest, AllocationsAfterItFaultNoFreshPages) {
-    if (!HeapWarmup::available()) GTEST_SKIP() << "no heap warm-up in this build";
-    const AllocationAfterWarmup& c = GetParam();
-    const std::size_t bytes = c.piece * c.pieces;
+// Page faults of writing `pieces` fresh allocations of `piece` bytes on this thread after a
+// warm-up of twice as much.
+long faultsAfterWarmup(std::size_t piece, std::size_t pieces) {
     {
         HeapWarmup warmup;
-        warmup.start(2 * bytes);
+        warmup.start(2 * piece * pieces);
         warmup.wait();
     }
     std::vector<unsigned char*> taken;
     const long before = pageFaultsOfThisThread();
-    for (std::size_t i = 0; i < c.pieces; ++i) {
-        auto* block = static_cast<unsigned char*>(std::malloc(c.piece));
-        ASSERT_NE(block, nullptr);
-        for (std::size_t at = 0; at < c.piece; at += 4096) block[at] = 1;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        auto* block = static_cast<unsigned char*>(std::malloc(piece));
+        if (block == nullptr) return -1;
+        for (std::size_t at = 0; at < piece; at += 4096) block[at] = 1;
         taken.push_back(block);
     }
     const long faults = pageFaultsOfThisThread() - before;
     for (unsigned char* block : taken) std::free(block);
-    // Writing fresh memory would fault once a page: bytes / 4096 of them.
-    EXPECT_LT(faults, static_cast<long>(bytes / 4096 / 16)) << c.what;
+    return faults;
+}
+
+TEST_P(HeapWarmupTest, AllocationsAfterItFaultNoFreshPages) {
+    if (!HeapWarmup::available()) GTEST_SKIP() << "no heap warm-up in this build";
+    const AllocationAfterWarmup& c = GetParam();
+    // In a process of its own, as at start-up: what earlier tests left free in this one's heap
+    // would serve the allocations before the warm pages do.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const long faults = faultsAfterWarmup(c.piece, c.pieces);
+            // Writing fresh memory would fault once a page: bytes / 4096 of them.
+            const long fresh = static_cast<long>(c.piece * c.pieces / 4096);
+            std::fprintf(stderr, "%s: %ld page faults, %ld fresh pages written\n", c.what, faults,
+                         fresh);
+            std::_Exit(faults >= 0 && faults < fresh / 16 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
