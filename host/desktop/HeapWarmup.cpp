@@ -19,18 +19,20 @@ namespace {
 #ifdef TANGLOOM_HEAP_WARMUP
 // Small enough for the heap once the thresholds below are set, large enough to take few calls.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// The largest block the heap serves: a 1536 x 2048 background decoded, with room.
+constexpr int kLargestHeapBlock = 16 << 20;
 
-// glibc serves large requests with a mapping of their own, returned to the system when freed,
-// and gives back a heap's free top beyond a limit: either way the written pages would be lost
-// again. It raises both limits by itself once large blocks come and go (up to 32 MB for a
-// block, twice that for the free top); they are set to those values here from the start, so
-// that the blocks, and the driver's texture and surface storage after them, live in the heap.
+// glibc serves large requests with a mapping of their own, returned to the system when freed:
+// the written pages would be lost again. It raises that limit by itself once a large block has
+// come and gone (the launch's first decoded background, 12 MB, takes it to that size, and the
+// limit for a heap's free top to twice that); the same values are set here from the start, so
+// that the blocks, and the driver's surface and texture storage after them, live in the heap.
 // Once per process: a later host in the same process (the tests make several) finds other
 // threads running, and the settings are the same anyway.
 void keepLargeBlocksInHeap() {
     static const bool set = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+        mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
         return true;
     }();
     (void)set;
@@ -62,6 +64,9 @@ void HeapWarmup::start(std::size_t bytes) {
         if (block == nullptr) break;
         blocks_.push_back(block);
     }
+    // Held above the blocks until wait(): freed, they would otherwise join the heap's free top
+    // and, beyond the limit above, go straight back to the system.
+    fence_ = std::malloc(64);
     const long page = sysconf(_SC_PAGESIZE);
     const std::size_t step = page > 0 ? static_cast<std::size_t>(page) : 4096;
     try {
@@ -87,4 +92,6 @@ void HeapWarmup::start(std::size_t bytes) {
 void HeapWarmup::wait() {
     if (helper_.joinable()) helper_.join();
     blocks_.clear();
+    std::free(fence_);
+    fence_ = nullptr;
 }

@@ -33,4 +33,5 @@ public:
 private:
     std::vector<void*> blocks_;  // taken by start(); the helper's alone until wait()
     std::thread helper_;         // running from start() until wait()
+    void* fence_ = nullptr;      // a block taken after them, so that they stay inside the heap
 };
