@@ -96,6 +96,13 @@ Renderer::Renderer(GLView& view) : view_(view), token_(view.contextToken()) {}
 
 bool Renderer::init() {
     view_.makeCurrent();
+    // A software driver (Mesa's, headless) first writes a new surface's pages in the first
+    // frame, on all its drawing threads at once, which then queue on the kernel's page-table
+    // locks: some 30 ms inside the first swap. Cleared and sent now, that first write runs on
+    // the driver's threads while this one compiles and uploads what the first frame draws.
+    // Every frame clears the surface again, so nothing of this one is ever seen.
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
     // Only what the first frame draws with: the others come with the second frame.
     textured_ = ShaderProgram::create("textured", kVertexSource, kTexturedSource);
     if (!textured_) {

@@ -39,6 +39,9 @@ std::filesystem::path defaultAssetRoot() {
     return "assets";
 }
 
+// What Mesa's software GL takes on the main thread from loading to the first frame, with room.
+constexpr std::size_t kDriverStartHeapBytes = std::size_t{48} << 20;
+
 std::string sceneName(const engine::Scene& scene) {
     return scene.getName().empty() ? std::string("unnamed") : scene.getName();
 }
@@ -298,6 +301,12 @@ int DesktopHost::run(engine::Application& app) {
             engine::languageFromLocale(std::getenv("LANG") ? std::getenv("LANG") : locale));
     std::setlocale(LC_NUMERIC, "C");  // data files use '.' decimals whatever the user's locale
 
+    // Making the view makes this thread fault in fresh pages by the thousand: what the GL
+    // driver's shader compiler allocates, the first texture's storage, the surface's buffers
+    // (a software GL's colour and depth at 1080 x 1920 alone are 16 MB). They are written
+    // ahead on a helper while the driver's libraries load. Started before the application's
+    // own threads: the allocator's settings it makes are not safe to change beside them.
+    if (wantsPixels()) heap_warmup_.start(kDriverStartHeapBytes);
     app.applicationWillCreateView();
     app.initGLContextAttrs();
     if (wantsPixels() && !createView()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/HeapWarmup.h"
 #include "host/desktop/HostOptions.h"
 #include "host/desktop/InputScript.h"
 #include "host/desktop/SaveFolderLock.h"
@@ -72,4 +73,5 @@ private:
     const engine::Scene* last_scene_ = nullptr;   // the scene last reported to the log
     bool sdl_ready_ = false;                      // SDL was initialised by prepare()
     SaveFolderLock save_lock_;                    // this process's claim on the save folder
+    HeapWarmup heap_warmup_;                      // pages for the driver's start, written ahead
 };
