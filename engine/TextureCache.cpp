@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SharedLibraryState.h"
 #include "engine/render/Image.h"
 #include "engine/render/MediaPath.h"
 
@@ -132,6 +133,7 @@ bool TextureCache::startLoaders() {
     // here, once, before any loader runs.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     Image::holdDecoderFormats();
+    settleSharedLibraryState();
     // A few decoders: the launch's images are independent, and the main thread still needs
     // its own core for the frames meanwhile.
     const unsigned cores = std::thread::hardware_concurrency();

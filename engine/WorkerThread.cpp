@@ -1,5 +1,7 @@
 #include "engine/WorkerThread.h"
 
+#include "engine/SharedLibraryState.h"
+
 #ifdef __EMSCRIPTEN__
 #include "engine/Director.h"
 #endif
@@ -40,7 +42,16 @@ void WorkerThread::join() {
 
 #else
 
-WorkerThread::WorkerThread(std::function<void()> work) : thread_(std::move(work)) {}
+namespace {
+
+std::thread startSettled(std::function<void()> work) {
+    settleSharedLibraryState();
+    return std::thread(std::move(work));
+}
+
+}  // namespace
+
+WorkerThread::WorkerThread(std::function<void()> work) : thread_(startSettled(std::move(work))) {}
 
 WorkerThread::~WorkerThread() {
     if (thread_.joinable()) thread_.join();
