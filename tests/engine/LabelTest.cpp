@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/WorkerThread.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/TextRasterCache.h"
 #include "support/HeadlessGL.h"
@@ -162,8 +162,9 @@ TEST_F(LabelTest, PicturesPreparedOnAnotherThreadMatchTheLabelsOwnToThePixel) {
     engine::TextRasterCache& cache = engine::TextRasterCache::getInstance();
     cache.clear();
     const std::vector<engine::TextLook> looks = preparedLooks();
-    // The main thread goes on measuring labels of the same fonts meanwhile.
-    std::thread worker([&] { cache.prepare(looks); });
+    // On one of the engine's own threads, as the launch does: the main thread goes on
+    // measuring labels of the same fonts meanwhile.
+    engine::WorkerThread worker([&] { cache.prepare(looks); });
     for (int i = 0; i < 20; ++i) {
         for (const engine::TextLook& look : looks) {
             EXPECT_NE(Label::createWithLook(look), nullptr);
