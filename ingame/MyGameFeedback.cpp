@@ -254,6 +254,9 @@ void MyGame::restartLineAction_2(MyLine* line, bool fromEnd2) {
 }
 
 void MyGame::makeNowLineShadow() {
+    // Told by this frame's band drawing only, never by an earlier frame's.
+    const bool bandAlone = bandAloneMoved;
+    bandAloneMoved = false;
     // The shadows follow nothing but nodes (and which points cast): when no node anywhere has
     // changed since they were last found following their casters, they still do.
     shadowsStillFollow =
@@ -261,8 +264,6 @@ void MyGame::makeNowLineShadow() {
     if (shadowsStillFollow) return;
     // When only the band's own restyling has changed nodes since, only the band's shadows
     // have anything to follow: the other casters and the points stand where they stood.
-    const bool bandAlone = bandAloneMoved;
-    bandAloneMoved = false;
     if (bandAlone && shadowPairsValid && pointSprites == stayPoints && shadowWalk.holds(*gameBox) &&
         bandShadowSlots.size() == bandLines.size() &&
         std::all_of(bandLines.begin(), bandLines.end(),
