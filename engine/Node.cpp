@@ -316,6 +316,7 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     localZOrder_ = z;
+    noteEdit();
     if (parent_ != nullptr) {
         // A re-ordered node goes last among its new equals, as if it had just arrived.
         orderOfArrival_ = parent_->nextArrival_++;
