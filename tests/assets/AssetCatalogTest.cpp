@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -358,6 +359,43 @@ TEST_F(AssetTree, TheFontHasAGlyphForEveryCharacterOfBothDictionaries) {
     TTF_Quit();
 }
 
+// Texts the game writes itself rather than taking from a dictionary, with the size it draws them.
+struct CodeText {
+    const char* what;  // where it shows
+    std::string text;  // the characters
+    int size;          // font size
+};
+
+std::string printableAscii() {
+    std::string all;
+    for (char c = 0x20; c < 0x7F; ++c) all += c;
+    return all;
+}
+
+const std::vector<CodeText>& codeTexts() {
+    static const std::vector<CodeText> texts = {
+        {"level numbers, coin counts and progress", "0123456789 / ", 55},
+        {"the about panel's game titles", "FERNIXA SWAPPLIN", 30},
+        // The level file's error screen quotes a path and a reader's message: any ASCII.
+        {"the level file's error screen", printableAscii(), 40},
+    };
+    return texts;
+}
+
+TEST_F(AssetTree, TheFontHasAGlyphForEveryCharacterTheGameWritesItself) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(path(AssetCatalog::kFont).c_str(), 40);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    for (const CodeText& t : codeTexts()) {
+        for (Uint32 cp : codePoints(t.text)) {
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                << t.what << ": no glyph for U+" << std::hex << cp;
+        }
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
 // Where a text is shown: its font size, outline and the widest line that fits its place.
 struct TextPlace {
     Name key;         // dictionary key
@@ -441,6 +479,66 @@ TEST_F(AssetTree, EveryTextFitsItsPlaceInBothLanguages) {
     }
     TTF_Quit();
 }
+
+#ifdef TANGLOOM_FONT_SOURCE
+// The tree's font is cut down from the system's collection; every text must come out of it
+// pixel for pixel as it comes out of the whole collection (same outlines, same hinting, same
+// advances), or the cut would change what a player sees.
+TEST_F(AssetTree, TheCutFontDrawsEveryTextAsTheWholeCollectionDoes) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    struct Line {
+        std::string text;  // one line of a text
+        int size;          // the size it is drawn at
+        int outline;       // its outline width
+    };
+    std::vector<Line> lines;
+    for (Name dictionary : AssetCatalog::kDictionaries) {
+        auto texts = engine::PlistReader::readStringDictionary(path(dictionary));
+        ASSERT_TRUE(texts);
+        for (const TextPlace& place : kTextPlaces) {
+            const std::string text =
+                texts->at(std::string(place.key)) + std::string(place.formatWith);
+            size_t start = 0;
+            while (start <= text.size()) {
+                const size_t end = std::min(text.find('\n', start), text.size());
+                if (end > start) lines.push_back({text.substr(start, end - start), place.size, 0});
+                if (end > start && place.outline > 0)
+                    lines.push_back({text.substr(start, end - start), place.size, place.outline});
+                start = end + 1;
+            }
+        }
+    }
+    for (const CodeText& t : codeTexts()) lines.push_back({t.text, t.size, 0});
+    for (const Line& line : lines) {
+        TTF_Font* cut = TTF_OpenFont(path(AssetCatalog::kFont).c_str(), line.size);
+        TTF_Font* whole = TTF_OpenFontIndex(TANGLOOM_FONT_SOURCE, line.size, 0);
+        ASSERT_TRUE(cut && whole) << TTF_GetError();
+        TTF_SetFontOutline(cut, line.outline);
+        TTF_SetFontOutline(whole, line.outline);
+        EXPECT_EQ(TTF_FontHeight(cut), TTF_FontHeight(whole));
+        EXPECT_EQ(TTF_FontLineSkip(cut), TTF_FontLineSkip(whole));
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* a = TTF_RenderUTF8_Blended(cut, line.text.c_str(), white);
+        SDL_Surface* b = TTF_RenderUTF8_Blended(whole, line.text.c_str(), white);
+        ASSERT_TRUE(a && b) << line.text << ": " << TTF_GetError();
+        ASSERT_EQ(a->w, b->w) << line.text;
+        ASSERT_EQ(a->h, b->h) << line.text;
+        bool same = true;
+        for (int y = 0; y < a->h && same; ++y) {
+            same = std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                               static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                               static_cast<size_t>(a->w) * 4) == 0;
+        }
+        EXPECT_TRUE(same) << "\"" << line.text << "\" at " << line.size << " (outline "
+                          << line.outline << ") is drawn differently";
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        TTF_CloseFont(cut);
+        TTF_CloseFont(whole);
+    }
+    TTF_Quit();
+}
+#endif
 
 TEST_F(AssetTree, TheEngineMakesBothSparkleEmitters) {
     TL_REQUIRE_GL(gl);
