@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "app/AssetCatalog.h"
 #include "assets/AssetRoot.h"
+#include "audio/SoundFiles.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
@@ -253,7 +255,7 @@ TEST_F(AssetTree, EverySoundLoads) {
     Mix_Init(MIX_INIT_MP3);
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     for (Name effect : AssetCatalog::kEffects) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path(effect).c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(path(storedSoundFile(effect)).c_str());
         EXPECT_NE(chunk, nullptr) << effect << ": " << Mix_GetError();
         if (chunk) {
             // Effects are short: at most four seconds of 16-bit stereo at 44.1 kHz.
@@ -269,6 +271,72 @@ TEST_F(AssetTree, EverySoundLoads) {
             EXPECT_GE(Mix_MusicDuration(music), minimum[i]) << AssetCatalog::kMusic[i];
             Mix_FreeMusic(music);
         }
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Loudness of a decoded sound, as the mixer holds it (16-bit stereo at 44.1 kHz).
+struct Loudness {
+    double rmsDb = -200;              // over the whole sound, dBFS
+    double peakDb = -200;             // the largest sample, dBFS
+    std::vector<double> windowRmsDb;  // per 50 ms, dBFS
+};
+
+Loudness loudnessOf(const Mix_Chunk& chunk) {
+    const auto* s = reinterpret_cast<const Sint16*>(chunk.abuf);
+    const size_t samples = chunk.alen / 2;
+    const size_t window = 2 * 2205;
+    auto db = [](double meanSquare) {
+        return 10 * std::log10(std::max(meanSquare, 1e-20) / (32768.0 * 32768.0));
+    };
+    Loudness out;
+    double total = 0, part = 0;
+    int peak = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const double v = s[i];
+        total += v * v;
+        part += v * v;
+        peak = std::max(peak, std::abs(int(s[i])));
+        if ((i + 1) % window == 0) {
+            out.windowRmsDb.push_back(db(part / window));
+            part = 0;
+        }
+    }
+    out.rmsDb = db(total / std::max<size_t>(samples, 1));
+    out.peakDb = 20 * std::log10(std::max(peak, 1) / 32768.0);
+    return out;
+}
+
+// The effects are stored compressed; decoded by the mixer they must last exactly as long as the
+// synthesised originals and sound as loud, overall and through their course (every audible
+// 50 ms), so a player hears the same effect.
+TEST_F(AssetTree, CompressedEffectsKeepTheLengthAndLoudnessOfTheirSynthesis) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_OGG);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    for (Name effect : AssetCatalog::kEffects) {
+        const std::string stored = path(storedSoundFile(effect));
+        const std::string synthesised = std::string(TANGLOOM_ASSET_WORK_DIR) + "/effect/" +
+                                        fs::path(std::string(effect)).filename().string();
+        Mix_Chunk* a = Mix_LoadWAV(synthesised.c_str());
+        Mix_Chunk* b = Mix_LoadWAV(stored.c_str());
+        ASSERT_TRUE(a && b) << effect << ": " << Mix_GetError();
+        EXPECT_EQ(a->alen, b->alen) << effect << " changed its length";
+        const Loudness before = loudnessOf(*a), after = loudnessOf(*b);
+        EXPECT_NEAR(after.rmsDb, before.rmsDb, 0.2) << effect;
+        EXPECT_NEAR(after.peakDb, before.peakDb, 0.75) << effect;
+        EXPECT_LT(after.peakDb, 0.0) << effect << " clips";
+        ASSERT_EQ(after.windowRmsDb.size(), before.windowRmsDb.size()) << effect;
+        for (size_t w = 0; w < before.windowRmsDb.size(); ++w) {
+            if (before.windowRmsDb[w] < -45) continue;  // the tail fading under hearing
+            EXPECT_NEAR(after.windowRmsDb[w], before.windowRmsDb[w], 0.75)
+                << effect << " at " << w * 50 << " ms";
+        }
+        Mix_FreeChunk(a);
+        Mix_FreeChunk(b);
     }
     Mix_CloseAudio();
     Mix_Quit();
@@ -304,7 +372,7 @@ TEST_F(AssetTree, TheAudioEnginePreloadsEverySoundAsTheGameDoes) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_TRUE(engine::AudioEngine::lazyInit());
     for (Name effect : AssetCatalog::kEffects) {
-        EXPECT_TRUE(engine::AudioEngine::preload(effect)) << effect;
+        EXPECT_TRUE(engine::AudioEngine::preload(storedSoundFile(effect))) << effect;
     }
     for (Name music : AssetCatalog::kMusic) {
         EXPECT_TRUE(engine::AudioEngine::preload(music)) << music;
