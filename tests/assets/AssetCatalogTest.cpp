@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,6 +136,39 @@ TEST_F(AssetTree, EveryTextureLoads) {
     for (Name texture : AssetCatalog::kTextures) {
         EXPECT_NE(engine::TextureCache::getInstance().addImage(texture), nullptr) << texture;
     }
+}
+
+// The tree's textures are re-encoded from the rasteriser's pictures to be smaller; the game must
+// see the rasteriser's pixels exactly.
+TEST_F(AssetTree, TexturesHoldTheRasterisedPixelsExactly) {
+    const fs::path work = TANGLOOM_ASSET_WORK_DIR;
+    std::ifstream manifest(work / "svg" / "manifest.txt");
+    ASSERT_TRUE(manifest) << "no picture manifest in " << work;
+    int compared = 0;
+    for (std::string kind, name, source; manifest >> kind;) {
+        std::string rest;
+        if (kind != "texture") {
+            std::getline(manifest, rest);
+            continue;
+        }
+        manifest >> name >> source;
+        std::string error;
+        auto rasterised = engine::Image::loadFile(
+            (work / "png" / (source.substr(0, source.size() - 4) + ".png")).string(), &error);
+        ASSERT_TRUE(rasterised) << error;
+        auto stored = engine::Image::loadFile(path(name), &error);
+        ASSERT_TRUE(stored) << error;
+        ASSERT_EQ(stored->width(), rasterised->width()) << name;
+        ASSERT_EQ(stored->height(), rasterised->height()) << name;
+        bool same = true;
+        for (int y = 0; y < stored->height() && same; ++y) {
+            same = std::memcmp(stored->pixel(0, y), rasterised->pixel(0, y),
+                               static_cast<std::size_t>(stored->width()) * 4) == 0;
+        }
+        EXPECT_TRUE(same) << name << " differs from its rasterised picture";
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "the manifest names no texture";
 }
 
 // Sizes the screens' layouts are built on (design units = pixels of the art).
