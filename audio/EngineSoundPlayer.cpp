@@ -1,5 +1,6 @@
 #include "audio/EngineSoundPlayer.h"
 
+#include "audio/SoundFiles.h"
 #include "engine/AudioEngine.h"
 
 static_assert(SoundPlayer::kInvalidAudioId == engine::AudioEngine::kInvalidId,
@@ -7,10 +8,12 @@ static_assert(SoundPlayer::kInvalidAudioId == engine::AudioEngine::kInvalidId,
 
 void EngineSoundPlayer::init() { engine::AudioEngine::lazyInit(); }
 
-void EngineSoundPlayer::preload(std::string_view file) { engine::AudioEngine::preload(file); }
+void EngineSoundPlayer::preload(std::string_view file) {
+    engine::AudioEngine::preload(storedSoundFile(file));
+}
 
 int EngineSoundPlayer::play(std::string_view file, bool loop, float volume) {
-    return engine::AudioEngine::play(file, loop, volume);
+    return engine::AudioEngine::play(storedSoundFile(file), loop, volume);
 }
 
 void EngineSoundPlayer::stop(int audioId) { engine::AudioEngine::stop(audioId); }

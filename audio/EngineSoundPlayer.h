@@ -2,7 +2,8 @@
 
 #include "audio/SoundPlayer.h"
 
-// MySound's player in the game: the engine's audio engine.
+// MySound's player in the game: the engine's audio engine, which finds each sound under its
+// stored name (audio/SoundFiles.h).
 class EngineSoundPlayer : public SoundPlayer {
 public:
     void init() override;

@@ -7,14 +7,18 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/AssetCatalog.h"
 #include "assets/AssetRoot.h"
+#include "audio/SoundFiles.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
@@ -132,6 +136,39 @@ TEST_F(AssetTree, EveryTextureLoads) {
     for (Name texture : AssetCatalog::kTextures) {
         EXPECT_NE(engine::TextureCache::getInstance().addImage(texture), nullptr) << texture;
     }
+}
+
+// The tree's textures are re-encoded from the rasteriser's pictures to be smaller; the game must
+// see the rasteriser's pixels exactly.
+TEST_F(AssetTree, TexturesHoldTheRasterisedPixelsExactly) {
+    const fs::path work = TANGLOOM_ASSET_WORK_DIR;
+    std::ifstream manifest(work / "svg" / "manifest.txt");
+    ASSERT_TRUE(manifest) << "no picture manifest in " << work;
+    int compared = 0;
+    for (std::string kind, name, source; manifest >> kind;) {
+        std::string rest;
+        if (kind != "texture") {
+            std::getline(manifest, rest);
+            continue;
+        }
+        manifest >> name >> source;
+        std::string error;
+        auto rasterised = engine::Image::loadFile(
+            (work / "png" / (source.substr(0, source.size() - 4) + ".png")).string(), &error);
+        ASSERT_TRUE(rasterised) << error;
+        auto stored = engine::Image::loadFile(path(name), &error);
+        ASSERT_TRUE(stored) << error;
+        ASSERT_EQ(stored->width(), rasterised->width()) << name;
+        ASSERT_EQ(stored->height(), rasterised->height()) << name;
+        bool same = true;
+        for (int y = 0; y < stored->height() && same; ++y) {
+            same = std::memcmp(stored->pixel(0, y), rasterised->pixel(0, y),
+                               static_cast<std::size_t>(stored->width()) * 4) == 0;
+        }
+        EXPECT_TRUE(same) << name << " differs from its rasterised picture";
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "the manifest names no texture";
 }
 
 // Sizes the screens' layouts are built on (design units = pixels of the art).
@@ -252,7 +289,7 @@ TEST_F(AssetTree, EverySoundLoads) {
     Mix_Init(MIX_INIT_MP3);
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     for (Name effect : AssetCatalog::kEffects) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path(effect).c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(path(storedSoundFile(effect)).c_str());
         EXPECT_NE(chunk, nullptr) << effect << ": " << Mix_GetError();
         if (chunk) {
             // Effects are short: at most four seconds of 16-bit stereo at 44.1 kHz.
@@ -268,6 +305,72 @@ TEST_F(AssetTree, EverySoundLoads) {
             EXPECT_GE(Mix_MusicDuration(music), minimum[i]) << AssetCatalog::kMusic[i];
             Mix_FreeMusic(music);
         }
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Loudness of a decoded sound, as the mixer holds it (16-bit stereo at 44.1 kHz).
+struct Loudness {
+    double rmsDb = -200;              // over the whole sound, dBFS
+    double peakDb = -200;             // the largest sample, dBFS
+    std::vector<double> windowRmsDb;  // per 50 ms, dBFS
+};
+
+Loudness loudnessOf(const Mix_Chunk& chunk) {
+    const auto* s = reinterpret_cast<const Sint16*>(chunk.abuf);
+    const size_t samples = chunk.alen / 2;
+    const size_t window = 2 * 2205;
+    auto db = [](double meanSquare) {
+        return 10 * std::log10(std::max(meanSquare, 1e-20) / (32768.0 * 32768.0));
+    };
+    Loudness out;
+    double total = 0, part = 0;
+    int peak = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const double v = s[i];
+        total += v * v;
+        part += v * v;
+        peak = std::max(peak, std::abs(int(s[i])));
+        if ((i + 1) % window == 0) {
+            out.windowRmsDb.push_back(db(part / window));
+            part = 0;
+        }
+    }
+    out.rmsDb = db(total / std::max<size_t>(samples, 1));
+    out.peakDb = 20 * std::log10(std::max(peak, 1) / 32768.0);
+    return out;
+}
+
+// The effects are stored compressed; decoded by the mixer they must last exactly as long as the
+// synthesised originals and sound as loud, overall and through their course (every audible
+// 50 ms), so a player hears the same effect.
+TEST_F(AssetTree, CompressedEffectsKeepTheLengthAndLoudnessOfTheirSynthesis) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_OGG);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    for (Name effect : AssetCatalog::kEffects) {
+        const std::string stored = path(storedSoundFile(effect));
+        const std::string synthesised = std::string(TANGLOOM_ASSET_WORK_DIR) + "/effect/" +
+                                        fs::path(std::string(effect)).filename().string();
+        Mix_Chunk* a = Mix_LoadWAV(synthesised.c_str());
+        Mix_Chunk* b = Mix_LoadWAV(stored.c_str());
+        ASSERT_TRUE(a && b) << effect << ": " << Mix_GetError();
+        EXPECT_EQ(a->alen, b->alen) << effect << " changed its length";
+        const Loudness before = loudnessOf(*a), after = loudnessOf(*b);
+        EXPECT_NEAR(after.rmsDb, before.rmsDb, 0.2) << effect;
+        EXPECT_NEAR(after.peakDb, before.peakDb, 0.75) << effect;
+        EXPECT_LT(after.peakDb, 0.0) << effect << " clips";
+        ASSERT_EQ(after.windowRmsDb.size(), before.windowRmsDb.size()) << effect;
+        for (size_t w = 0; w < before.windowRmsDb.size(); ++w) {
+            if (before.windowRmsDb[w] < -45) continue;  // the tail fading under hearing
+            EXPECT_NEAR(after.windowRmsDb[w], before.windowRmsDb[w], 0.75)
+                << effect << " at " << w * 50 << " ms";
+        }
+        Mix_FreeChunk(a);
+        Mix_FreeChunk(b);
     }
     Mix_CloseAudio();
     Mix_Quit();
@@ -303,7 +406,7 @@ TEST_F(AssetTree, TheAudioEnginePreloadsEverySoundAsTheGameDoes) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_TRUE(engine::AudioEngine::lazyInit());
     for (Name effect : AssetCatalog::kEffects) {
-        EXPECT_TRUE(engine::AudioEngine::preload(effect)) << effect;
+        EXPECT_TRUE(engine::AudioEngine::preload(storedSoundFile(effect))) << effect;
     }
     for (Name music : AssetCatalog::kMusic) {
         EXPECT_TRUE(engine::AudioEngine::preload(music)) << music;
@@ -354,6 +457,43 @@ TEST_F(AssetTree, TheFontHasAGlyphForEveryCharacterOfBothDictionaries) {
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " characters have no glyph, first U+"
                                  << std::hex << (missing.empty() ? 0 : *missing.begin());
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+// Texts the game writes itself rather than taking from a dictionary, with the size it draws them.
+struct CodeText {
+    const char* what;  // where it shows
+    std::string text;  // the characters
+    int size;          // font size
+};
+
+std::string printableAscii() {
+    std::string all;
+    for (char c = 0x20; c < 0x7F; ++c) all += c;
+    return all;
+}
+
+const std::vector<CodeText>& codeTexts() {
+    static const std::vector<CodeText> texts = {
+        {"level numbers, coin counts and progress", "0123456789 / ", 55},
+        {"the about panel's game titles", "FERNIXA SWAPPLIN", 30},
+        // The level file's error screen quotes a path and a reader's message: any ASCII.
+        {"the level file's error screen", printableAscii(), 40},
+    };
+    return texts;
+}
+
+TEST_F(AssetTree, TheFontHasAGlyphForEveryCharacterTheGameWritesItself) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(path(AssetCatalog::kFont).c_str(), 40);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    for (const CodeText& t : codeTexts()) {
+        for (Uint32 cp : codePoints(t.text)) {
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                << t.what << ": no glyph for U+" << std::hex << cp;
+        }
+    }
     TTF_CloseFont(font);
     TTF_Quit();
 }
@@ -441,6 +581,66 @@ TEST_F(AssetTree, EveryTextFitsItsPlaceInBothLanguages) {
     }
     TTF_Quit();
 }
+
+#ifdef TANGLOOM_FONT_SOURCE
+// The tree's font is cut down from the system's collection; every text must come out of it
+// pixel for pixel as it comes out of the whole collection (same outlines, same hinting, same
+// advances), or the cut would change what a player sees.
+TEST_F(AssetTree, TheCutFontDrawsEveryTextAsTheWholeCollectionDoes) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    struct Line {
+        std::string text;  // one line of a text
+        int size;          // the size it is drawn at
+        int outline;       // its outline width
+    };
+    std::vector<Line> lines;
+    for (Name dictionary : AssetCatalog::kDictionaries) {
+        auto texts = engine::PlistReader::readStringDictionary(path(dictionary));
+        ASSERT_TRUE(texts);
+        for (const TextPlace& place : kTextPlaces) {
+            const std::string text =
+                texts->at(std::string(place.key)) + std::string(place.formatWith);
+            size_t start = 0;
+            while (start <= text.size()) {
+                const size_t end = std::min(text.find('\n', start), text.size());
+                if (end > start) lines.push_back({text.substr(start, end - start), place.size, 0});
+                if (end > start && place.outline > 0)
+                    lines.push_back({text.substr(start, end - start), place.size, place.outline});
+                start = end + 1;
+            }
+        }
+    }
+    for (const CodeText& t : codeTexts()) lines.push_back({t.text, t.size, 0});
+    for (const Line& line : lines) {
+        TTF_Font* cut = TTF_OpenFont(path(AssetCatalog::kFont).c_str(), line.size);
+        TTF_Font* whole = TTF_OpenFontIndex(TANGLOOM_FONT_SOURCE, line.size, 0);
+        ASSERT_TRUE(cut && whole) << TTF_GetError();
+        TTF_SetFontOutline(cut, line.outline);
+        TTF_SetFontOutline(whole, line.outline);
+        EXPECT_EQ(TTF_FontHeight(cut), TTF_FontHeight(whole));
+        EXPECT_EQ(TTF_FontLineSkip(cut), TTF_FontLineSkip(whole));
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* a = TTF_RenderUTF8_Blended(cut, line.text.c_str(), white);
+        SDL_Surface* b = TTF_RenderUTF8_Blended(whole, line.text.c_str(), white);
+        ASSERT_TRUE(a && b) << line.text << ": " << TTF_GetError();
+        ASSERT_EQ(a->w, b->w) << line.text;
+        ASSERT_EQ(a->h, b->h) << line.text;
+        bool same = true;
+        for (int y = 0; y < a->h && same; ++y) {
+            same = std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                               static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                               static_cast<size_t>(a->w) * 4) == 0;
+        }
+        EXPECT_TRUE(same) << "\"" << line.text << "\" at " << line.size << " (outline "
+                          << line.outline << ") is drawn differently";
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        TTF_CloseFont(cut);
+        TTF_CloseFont(whole);
+    }
+    TTF_Quit();
+}
+#endif
 
 TEST_F(AssetTree, TheEngineMakesBothSparkleEmitters) {
     TL_REQUIRE_GL(gl);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AssetCatalog.h"
 #include "audio/EngineSoundPlayer.h"
 #include "audio/MySound.h"
 #include "engine/AudioEngine.h"
@@ -65,6 +66,24 @@ TEST_F(EngineSoundPlayerTest, MusicPlaysLoopsQuietlyAndFollowsTheSwitch) {
     MySound::playEffect("sound/effect/button.wav");
     GameData::setIsEffect(false);
     MySound::playEffect("sound/effect/button.wav");
+}
+
+// Every effect the game asks for by its name is found in the tree and plays on a channel of its
+// own, over the music, as effects must: none is taken for a music track, which would stop the
+// current one.
+TEST_F(EngineSoundPlayerTest, EveryEffectPlaysOverTheMusicByTheGamesName) {
+    if (!AudioEngine::lazyInit()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    MySound::playBgm(0);
+    const int menu = MySound::getAudioId();
+    ASSERT_NE(menu, AudioEngine::kInvalidId);
+    EngineSoundPlayer player;
+    for (std::string_view effect : AssetCatalog::kEffects) {
+        const int id = player.play(effect, false, 1.0f);
+        EXPECT_NE(id, AudioEngine::kInvalidId) << effect;
+        EXPECT_EQ(AudioEngine::getState(id), AudioEngine::State::Playing) << effect;
+        EXPECT_EQ(AudioEngine::getState(menu), AudioEngine::State::Playing)
+            << effect << " stopped the music";
+    }
 }
 
 }  // namespace

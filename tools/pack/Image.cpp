@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "PngEncoder.h"
 
 bool Image::load(const std::string& file, Image& out) {
     SDL_Surface* raw = IMG_Load(file.c_str());
@@ -32,50 +33,32 @@ bool Image::load(const std::string& file, Image& out) {
     return true;
 }
 
-namespace {
-
-// libpng's part of writing: it reports errors by jumping back here, so nothing of the caller
-// lives across the jump.
-bool writePngRows(png_structp png, png_infop info, FILE* out, int width, int height, bool opaque,
-                  const std::uint8_t* pixels) {
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Unfiltered rows: the pictures are drawn art whose long runs the compressor finds on its
-    // own, so the files come out smaller than with per-row prediction, and the game decodes
-    // them several times faster, no row being rebuilt from the one above.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    const std::size_t stride = static_cast<std::size_t>(width) * (opaque ? 3 : 4);
-    for (int y = 0; y < height; ++y) png_write_row(png, pixels + y * stride);
-    png_write_end(png, info);
-    return true;
-}
-
-}  // namespace
-
 bool Image::save(const std::string& file) const {
-    bool opaque = true;
-    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
-    std::vector<std::uint8_t> rgb;  // the pixels as stored when the picture is opaque
-    if (opaque) {
-        rgb.reserve(static_cast<size_t>(width) * height * 3);
-        for (std::size_t i = 0; i < rgba.size(); i += 4)
-            rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
+    const std::vector<std::uint8_t> png = encodePng(*this);
+    // The game must read back exactly these pixels: checked on every file, by the decoder the
+    // desktop game uses.
+    Image back;
+    SDL_Surface* raw =
+        IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), /*freesrc=*/1);
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (s) {
+        back = Image(s->w, s->h);
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            std::memcpy(back.at(0, y), static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(s->w) * 4);
+        }
+        SDL_UnlockSurface(s);
     }
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        std::fprintf(stderr, "tl_pack: cannot write %s\n", file.c_str());
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(raw);
+    if (back.width != width || back.height != height || back.rgba != rgba) {
+        std::fprintf(stderr, "tl_pack: %s would not read back as the same pixels\n", file.c_str());
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = info && writePngRows(png, info, out, width, height, opaque,
-                                   opaque ? rgb.data() : rgba.data());
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    ok = std::fclose(out) == 0 && ok;
+    FILE* out = std::fopen(file.c_str(), "wb");
+    bool ok = out && std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    ok = out && std::fclose(out) == 0 && ok;
     if (!ok) std::fprintf(stderr, "tl_pack: cannot write %s\n", file.c_str());
     return ok;
 }

@@ -20,8 +20,8 @@ struct Image {
 
     // Reads any format SDL_image reads; false with a message on stderr when it cannot.
     static bool load(const std::string& file, Image& out);
-    // Writes a PNG (RGB when every pixel is opaque, which reads back the same); false with a
-    // message on stderr when it cannot.
+    // Writes a PNG (see PngEncoder.h) after checking that it reads back as the same pixels;
+    // false with a message on stderr when it cannot.
     bool save(const std::string& file) const;
 };
 

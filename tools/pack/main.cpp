@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -161,6 +163,32 @@ bool packSheet(int n, std::vector<Frame>& frames, const fs::path& assets) {
     return true;
 }
 
+// Runs every task, `parallel` at a time (each picture's compression is a second or more of work
+// of its own); true when all succeeded.
+bool runAll(const std::vector<std::function<bool()>>& tasks, unsigned parallel) {
+    std::mutex mutex;
+    std::size_t next = 0;
+    bool ok = true;
+    auto worker = [&] {
+        for (;;) {
+            std::size_t mine;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (next == tasks.size()) return;
+                mine = next++;
+            }
+            const bool done = tasks[mine]();
+            const std::lock_guard<std::mutex> lock(mutex);
+            ok = ok && done;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::max(1u, parallel); ++i) workers.emplace_back(worker);
+    worker();
+    for (std::thread& t : workers) t.join();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,7 +247,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 0;
-    std::map<std::string, fs::path> produced;  // asset path -> cached PNG it came from
+    std::map<std::string, fs::path> produced;   // asset path -> cached PNG it came from
+    std::vector<std::function<bool()>> writes;  // the textures and blurs to write
     // A new packer may write its files differently: its own build counts as a change.
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -232,9 +261,11 @@ int main(int argc, char** argv) {
         produced[e.name] = png;
         if (!stale(png, dest)) continue;
         fs::create_directories(dest.parent_path());
-        // Written anew rather than copied: the rasteriser's files are slower to decode.
-        Image img;
-        if (!Image::load(png.string(), img) || !img.save(dest.string())) status = 1;
+        // Written anew rather than copied: the rasteriser's files are larger and slower to decode.
+        writes.push_back([png, dest] {
+            Image img;
+            return Image::load(png.string(), img) && img.save(dest.string());
+        });
     }
     for (const Entry& e : entries) {
         if (e.kind != "blur") continue;
@@ -245,12 +276,12 @@ int main(int argc, char** argv) {
         }
         const fs::path dest = assets / e.name;
         if (!stale(src->second, dest)) continue;
-        Image img;
-        if (!Image::load(src->second.string(), img) ||
-            !blurred(img, e.radius).save(dest.string())) {
-            status = 1;
-        }
+        writes.push_back([source = src->second, dest, radius = e.radius] {
+            Image img;
+            return Image::load(source.string(), img) && blurred(img, radius).save(dest.string());
+        });
     }
+    if (!runAll(writes, jobs)) status = 1;
 
     bool repack = false;
     for (int n = 1; n <= kSheets; ++n) {
@@ -271,9 +302,11 @@ int main(int argc, char** argv) {
             f.trim = evenTrim(f.image, e.margin);
             sheets[e.sheet - 1].push_back(std::move(f));
         }
+        std::vector<std::function<bool()>> packs;
         for (int n = 1; n <= kSheets; ++n) {
-            if (!packSheet(n, sheets[n - 1], assets)) status = 1;
+            packs.push_back([n, &sheets, &assets] { return packSheet(n, sheets[n - 1], assets); });
         }
+        if (!runAll(packs, jobs)) status = 1;
     } else {
         std::printf("tl_pack: sheets up to date\n");
     }
