@@ -28,7 +28,7 @@ bool isMusicFile(std::string_view path) {
         if (path.size() < suffix.size()) return false;
         const std::string_view tail = path.substr(path.size() - suffix.size());
         return std::equal(tail.begin(), tail.end(), suffix.begin(),
-                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+                          [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
     };
     return endsWith(".mp3") || endsWith(".ogg");
 }
