@@ -1,11 +1,29 @@
 # The cross build's own checks, run by ctest under the emulator (cmake/aarch64-linux-gnu.cmake):
 # the core and tool test programs (the folders of TANGLOOM_CROSS_TEST_DIRS) and the committed
 # level file's check, which CMake starts through CMAKE_CROSSCOMPILING_EMULATOR by itself; the
-# phone library's exports; and the same game compared with a native build of this source
+# byte readers' tests (char is unsigned there); the phone library's exports; and the same game compared with a native build of this source
 # (TANGLOOM_NATIVE_BUILD), output for output. ./tangloom test builds only what these need.
 set(TANGLOOM_NATIVE_BUILD "" CACHE PATH
   "A native build tree of this source whose programs the cross build's output is compared with")
 set(arm64_tests ${CMAKE_CURRENT_LIST_DIR})
+
+# The byte readers on a processor whose char is unsigned: the property-list reader (sheets,
+# particles, the text dictionaries), the store and the runner's scripts, with their own tests.
+set(byte_tests
+  ${CMAKE_SOURCE_DIR}/tests/engine/HighBytesTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/engine/PlistReaderTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/engine/KeyValueStoreTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/engine/ValueTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/engine/FromCharsTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/desktop/InputScriptTest.cpp)
+add_executable(test_bytes ${byte_tests})
+target_include_directories(test_bytes PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(test_bytes PRIVATE tl_desktop GTest::gtest GTest::gtest_main GTest::gmock)
+target_compile_definitions(test_bytes PRIVATE TANGLOOM_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+tangloom_warnings(test_bytes)
+set_target_properties(test_bytes PROPERTIES CROSSCOMPILING_EMULATOR
+  "${CMAKE_COMMAND};-E;env;${TANGLOOM_TEST_ENV};${CMAKE_CROSSCOMPILING_EMULATOR}")
+gtest_discover_tests(test_bytes DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 
 # The library a phone loads: built for arm64 and exporting exactly what the Java side and SDL
 # look up (docs/phone.md), as the desktop's does. Its target is made at the end of the
