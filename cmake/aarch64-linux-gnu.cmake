@@ -46,11 +46,13 @@ set(ENV{PKG_CONFIG_PATH} "")
 # Programs (lame, python, the JDK's javac) are this machine's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
-# qemu-user runs the programs built here. "-L /" keeps qemu from redirecting the guest's file
-# lookups to another prefix (a QEMU_LD_PREFIX or binfmt default pointing at the cross
-# toolchain's own /usr/aarch64-linux-gnu hung the dynamically linked programs): the guest's
-# loader is then the multiarch /lib/ld-linux-aarch64.so.1 of libc6:arm64, which finds the
-# arm64 libraries in /usr/lib/aarch64-linux-gnu through the system's ld.so.cache.
+# qemu-user runs the programs built here, with "-L /": the guest's loader is then the multiarch
+# /lib/ld-linux-aarch64.so.1 of libc6:arm64, which finds libc and the arm64 libraries in
+# /lib/aarch64-linux-gnu through the system's ld.so.cache, all of one glibc build. The prefix
+# of the cross toolchain (-L /usr/aarch64-linux-gnu) is wrong: qemu takes the loader from there
+# (libc6-arm64-cross) but the loader still takes libc.so.6 from the multiarch folder, another
+# glibc build, and threaded programs hang. "-L /" also overrides a QEMU_LD_PREFIX in the
+# environment.
 find_program(TANGLOOM_QEMU qemu-aarch64)
 if(TANGLOOM_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TANGLOOM_QEMU} -L /)
