@@ -1,8 +1,24 @@
-# The cross build's own checks, run by ctest under the emulator (cmake/aarch64-linux-gnu.cmake):
-# the core and tool test programs (the folders of TANGLOOM_CROSS_TEST_DIRS) and the committed
-# level file's check, which CMake starts through CMAKE_CROSSCOMPILING_EMULATOR by itself; the
-# byte readers' tests (char is unsigned there); the phone library's exports; and the same game compared with a native build of this source
-# (TANGLOOM_NATIVE_BUILD), output for output. ./tangloom test builds only what these need.
+# Results that do not depend on the processor.
+#
+# Every build: no compile of our own sources may let the compiler fuse a multiply and an add
+# (cmake/ExactArithmetic.cmake), whatever target or flag is added later.
+#
+# A cross build (cmake/aarch64-linux-gnu.cmake) runs its checks under the emulator: the core
+# and tool test programs (the folders of TANGLOOM_CROSS_TEST_DIRS) and the committed level
+# file's check, which CMake starts through CMAKE_CROSSCOMPILING_EMULATOR by itself; the byte
+# readers' tests (char is unsigned there); the phone library's exports; and the same game
+# compared with a native build of this source (TANGLOOM_NATIVE_BUILD), output for output.
+# ./tangloom test builds only what these need.
+find_program(TANGLOOM_PYTHON3 python3)
+if(TANGLOOM_PYTHON3 AND CMAKE_EXPORT_COMPILE_COMMANDS)
+  add_test(NAME build.every_compile_keeps_contraction_off
+    COMMAND ${TANGLOOM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_contraction.py
+      ${CMAKE_BINARY_DIR}/compile_commands.json ${CMAKE_SOURCE_DIR})
+endif()
+if(NOT CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
 set(TANGLOOM_NATIVE_BUILD "" CACHE PATH
   "A native build tree of this source whose programs the cross build's output is compared with")
 set(arm64_tests ${CMAKE_CURRENT_LIST_DIR})
