@@ -27,8 +27,9 @@ bool isMusicFile(std::string_view path) {
     auto endsWith = [&](std::string_view suffix) {
         if (path.size() < suffix.size()) return false;
         const std::string_view tail = path.substr(path.size() - suffix.size());
-        return std::equal(tail.begin(), tail.end(), suffix.begin(),
-                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+        return std::equal(
+            tail.begin(), tail.end(), suffix.begin(),
+            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
     };
     return endsWith(".mp3") || endsWith(".ogg");
 }
