@@ -400,3 +400,117 @@ TEST_F(KeyValueStoreTest, KillDuringAFlushLosesNothingThatWasFlushed) {
         ASSERT_GE(store.getInt("gold", 0), acknowledged) << "trial " << trial;
     }
 }
+
+namespace {
+
+// A player who cannot read the store: as root, whom no permission stops, the sessions run as
+// "nobody" in a child process, as a game started by another user would; otherwise as this user,
+// whom mode 000 stops as well.
+class StoreReadableAgainTest : public KeyValueStoreTest {
+protected:
+    static constexpr uid_t kNobody = 65534;
+
+    void SetUp() override {
+        KeyValueStoreTest::SetUp();
+        // The other user writes the backup into the folder.
+        if (::geteuid() == 0) fs::permissions(folder_, fs::perms::all);
+    }
+
+    static void denyReading(const fs::path& file) { fs::permissions(file, fs::perms::none); }
+    static void allowReading(const fs::path& file) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
+    }
+
+    // One run of the game on the store: what it read as gold, then saving `save` (0: nothing).
+    struct Session {
+        int gold = -1;                   // the gold it read
+        KeyValueStore::Source source{};  // where from
+        bool saved = false;              // the flush went through
+    };
+    Session play(int save) {
+        int answer[2];
+        EXPECT_EQ(::pipe(answer), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(answer[0]);
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+            KeyValueStore store(file_);
+            Session seen{store.getInt("gold", 100), store.source(), true};
+            if (save != 0) {
+                store.setInt("gold", save);
+                seen.saved = store.flush();
+            }
+            const bool sent = ::write(answer[1], &seen, sizeof seen) == sizeof seen;
+            ::_exit(sent ? 0 : 4);
+        }
+        ::close(answer[1]);
+        Session seen;
+        EXPECT_EQ(::read(answer[0], &seen, sizeof seen), static_cast<ssize_t>(sizeof seen));
+        ::close(answer[0]);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return seen;
+    }
+};
+
+// Progress made while the store could not be read lives in the backup. Once the store can be
+// read again, the newer of the two wins, whichever becomes readable first; nothing saved in
+// between is lost, and a store written since the backup wins over it.
+TEST_F(StoreReadableAgainTest, TheNewerOfStoreAndBackupWinsWhicheverIsReadableFirst) {
+    using Source = KeyValueStore::Source;
+    const fs::path backup = file_.string() + ".bak";
+
+    // A store of an earlier run, then runs that cannot read it: from the defaults, then on.
+    writeGold(777);
+    denyReading(file_);
+    testing::internal::CaptureStderr();
+    Session run = play(120);
+    EXPECT_EQ(run.source, Source::Defaults);
+    EXPECT_TRUE(run.saved);
+    run = play(130);
+    EXPECT_EQ(run.source, Source::Backup);
+    EXPECT_EQ(run.gold, 120);
+
+    // The backup cannot be read either: nothing can be saved without replacing one of them.
+    denyReading(backup);
+    run = play(135);
+    EXPECT_EQ(run.source, Source::Defaults);
+    EXPECT_FALSE(run.saved) << "an unreadable copy was replaced";
+    allowReading(backup);
+
+    // The store can be read again: the backup is newer, and stays until the store holds it all.
+    allowReading(file_);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Backup);
+    EXPECT_EQ(run.gold, 130);
+    run = play(140);
+    EXPECT_EQ(run.gold, 130);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Main);
+    EXPECT_EQ(run.gold, 140);
+
+    // The other order: the backup stays unreadable while the store becomes readable. The store
+    // is all there is; progress goes on in the store, and the backup is left as it is.
+    denyReading(file_);
+    run = play(150);  // into the backup, the store being unreadable
+    denyReading(backup);
+    allowReading(file_);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Main);
+    EXPECT_EQ(run.gold, 140);
+    allowReading(backup);
+    run = play(0);
+    EXPECT_EQ(run.gold, 150) << "the store has not changed since: the backup is newer";
+    denyReading(backup);
+    run = play(160);  // into the store, the backup left alone
+    EXPECT_TRUE(run.saved);
+    allowReading(backup);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Main) << "the store was written after the backup";
+    EXPECT_EQ(run.gold, 160);
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
