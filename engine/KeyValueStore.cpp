@@ -305,7 +305,19 @@ std::string KeyValueStore::serialize(std::optional<std::uint32_t> standInFor) co
 
 bool KeyValueStore::writeSynced(const std::filesystem::path& file, const std::string& text,
                                 std::string& error) {
-    FileDescriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    // Always a new file of this store's own: whatever stands at the name (a killed flush's
+    // leftover, a link, a FIFO, a folder) is cleared first, so the text never goes through a
+    // link to another file and the open never waits for a FIFO's reader.
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    FileDescriptor out{::open(file.c_str(), kCreate, 0644)};
+    if (out.fd < 0 && errno == EEXIST) {
+        std::string why;
+        if (!FileUtils::clearName(file, &why)) {
+            error = why;
+            return false;
+        }
+        out.fd = ::open(file.c_str(), kCreate, 0644);
+    }
     if (out.fd < 0) {
         error = describeErrno("cannot create", file);
         return false;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -511,6 +512,87 @@ TEST_F(StoreReadableAgainTest, TheNewerOfStoreAndBackupWinsWhicheverIsReadableFi
     EXPECT_EQ(run.source, Source::Main) << "the store was written after the backup";
     EXPECT_EQ(run.gold, 160);
     testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+namespace {
+
+// What may stand at a name the store or the save folder's lock writes: never written through,
+// never waited on, always replaced by a file of the game's own. Whatever a link points to is
+// left as it was, and a folder's contents are kept aside.
+struct InTheWay {
+    const char* what;                                   // what stands there
+    std::function<void(const fs::path&)> make;          // puts it at the name
+    std::function<std::string(const fs::path&)> check;  // what must hold afterwards, "" if fine
+};
+
+std::vector<InTheWay> inTheWayCases(const fs::path& folder) {
+    const fs::path file = folder / "mine.txt";
+    const fs::path elsewhere = folder / "elsewhere";
+    const auto fileKept = [file](const fs::path&) {
+        return readAll(file) == "the player's own\n" ? "" : "the linked file was changed";
+    };
+    const auto folderKept = [elsewhere](const fs::path&) {
+        return readAll(elsewhere / "inside") == "x" ? "" : "the linked folder was changed";
+    };
+    return {
+        // A reader holds the FIFO open, so that an open for writing would not block but write
+        // into it.
+        {"a FIFO",
+         [](const fs::path& at) {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+             ASSERT_GE(::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), 0);
+         },
+         [](const fs::path&) { return std::string(); }},
+        {"a link to a file",
+         [file](const fs::path& at) {
+             writeAll(file, "the player's own\n");
+             fs::create_symlink(file, at);
+         },
+         fileKept},
+        {"a link to a folder",
+         [elsewhere](const fs::path& at) {
+             fs::create_directories(elsewhere);
+             writeAll(elsewhere / "inside", "x");
+             fs::create_symlink(elsewhere, at);
+         },
+         folderKept},
+        {"an empty folder", [](const fs::path& at) { fs::create_directories(at); },
+         [](const fs::path&) { return std::string(); }},
+        {"a folder with a file in it",
+         [](const fs::path& at) {
+             fs::create_directories(at);
+             writeAll(at / "inside", "x");
+         },
+         [](const fs::path& at) {
+             return readAll(at.string() + ".aside/inside") == "x" ? "" : "its contents were lost";
+         }},
+    };
+}
+
+TEST_F(KeyValueStoreTest, WhateverStandsAtTheNextStoresNameIsReplacedNeverWrittenThrough) {
+    for (const InTheWay& c : inTheWayCases(folder_)) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        writeGold(111);
+        const fs::path next = file_.string() + ".tmp";
+        c.make(next);
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(file_);
+            store.setInt("gold", 222);
+            EXPECT_TRUE(store.flush()) << c.what;
+        }
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(messages, "") << c.what;
+        EXPECT_EQ(c.check(next), "") << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_))) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(next))) << c.what;
+        const KeyValueStore reread(file_);
+        EXPECT_EQ(reread.source(), KeyValueStore::Source::Main) << c.what;
+        EXPECT_EQ(reread.getInt("gold", 0), 222) << c.what;
+    }
 }
 
 }  // namespace
