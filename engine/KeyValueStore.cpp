@@ -263,6 +263,12 @@ bool KeyValueStore::contains(std::string_view key) const {
     return entries_.contains(key);
 }
 
+std::optional<KeyValueStore::Type> KeyValueStore::typeOf(std::string_view key) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return std::holds_alternative<bool>(it->second) ? Type::Bool : Type::Int;
+}
+
 void KeyValueStore::setBool(std::string_view key, bool value) {
     set(key, value);
 }

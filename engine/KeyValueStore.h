@@ -61,6 +61,9 @@ public:
     bool getBool(std::string_view key, bool fallback) const;
     int getInt(std::string_view key, int fallback) const;
     bool contains(std::string_view key) const;
+    // The type of the value under `key`; nothing when the key is absent.
+    enum class Type { Bool, Int };
+    std::optional<Type> typeOf(std::string_view key) const;
 
     // Keys are short names without spaces or control characters.
     void setBool(std::string_view key, bool value);
