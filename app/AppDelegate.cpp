@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/AssetCatalog.h"
+#include "app/C.h"
 #include "audio/MySound.h"
 #include "core/board/GameServices.h"
 #include "core/board/MyGame.h"
@@ -56,8 +57,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
             return false;
         }
         auto launch = GameLaunchLayer::createScene();
-        if (!launch) {
-            start_error_ = "the launch scene could not be built";
+        if (!launch || !C::getDictionaryError().empty()) {
+            start_error_ = launch ? C::getDictionaryError() : "the launch scene could not be built";
             engine::logError("the game cannot start: " + start_error_);
             return false;
         }

@@ -89,13 +89,12 @@ SaveFolderLock::Result SaveFolderLock::acquire(const std::filesystem::path& fold
               "; quit that one first, or give this one its own --save-dir";
         return Result::InUse;
     }
-    // The owner's id, for the message another instance prints.
+    // The owner's id, for the message another instance prints. Only that message needs it: a
+    // folder where it cannot be written (a full disk, a file-size limit) is still owned, and the
+    // store reports its own writes.
     const std::string pid = std::to_string(::getpid());
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-        why = "cannot write \"" + file.string() + "\": " + std::strerror(errno);
-        ::close(fd);
-        return Result::Unwritable;
-    }
+    [[maybe_unused]] const bool named =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) > 0;
     fd_ = fd;
     return Result::Owned;
 }
