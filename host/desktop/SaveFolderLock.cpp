@@ -29,7 +29,8 @@ int openLockFile(const std::filesystem::path& file, std::string& why) {
         struct stat info {};
         if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
         if (fd >= 0) ::close(fd);
-        if (fd < 0 && error != ELOOP && error != EISDIR) {
+        // ELOOP: a link; EISDIR: a folder; ENXIO: a socket. Anything else is the folder's fault.
+        if (fd < 0 && error != ELOOP && error != EISDIR && error != ENXIO) {
             why = "cannot create \"" + file.string() + "\": " + std::strerror(error);
             return -1;
         }
