@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/AssetCatalog.h"
+#include "app/C.h"
 #include "audio/MySound.h"
 #include "core/board/GameServices.h"
 #include "core/board/MyGame.h"
@@ -55,9 +56,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
             engine::logError("the game cannot start: " + start_error_);
             return false;
         }
+        // A folder without the game's texts is not its asset tree (--assets /): said before the
+        // launch starts loading everything else from it.
+        const char* texts = C::dictionaryFileFor(static_cast<int>(getCurrentLanguage()));
+        if (!engine::FileUtils::fileExists(texts)) {
+            start_error_ = std::string("text dictionary not found: ") +
+                           (engine::FileUtils::assetRoot() / texts).string() +
+                           " (is this the game's asset folder?)";
+            engine::logError("the game cannot start: " + start_error_);
+            return false;
+        }
         auto launch = GameLaunchLayer::createScene();
-        if (!launch) {
-            start_error_ = "the launch scene could not be built";
+        if (!launch || !C::getDictionaryError().empty()) {
+            start_error_ = launch ? C::getDictionaryError() : "the launch scene could not be built";
             engine::logError("the game cannot start: " + start_error_);
             return false;
         }

@@ -10,6 +10,7 @@
 engine::Size C::mySize;
 int C::myLanguage = 0;
 std::map<std::string, std::string, std::less<>> C::dictionary;
+std::string C::dictionaryError;
 float C::touchLineMaxDis = 70.0f;
 float C::touchPointMaxDis = 84.0f;
 float C::checkRightMaxDis = 10.0f;
@@ -32,10 +33,12 @@ void C::initC() {
     auto loaded = path ? engine::PlistReader::readStringDictionary(*path, &error) : std::nullopt;
     if (loaded) {
         dictionary = std::move(*loaded);
+        dictionaryError.clear();
     } else {
-        // Texts then show empty; the game still plays, and the log says which file failed.
+        // Texts would show empty: the start refuses (AppDelegate), saying which file failed.
         dictionary.clear();
-        engine::logError("text dictionary: " + error);
+        dictionaryError = "text dictionary: " + error;
+        engine::logError(dictionaryError);
     }
 }
 

@@ -49,6 +49,10 @@ public:
     static float getTouchPointMaxDis() { return touchPointMaxDis; }
     static float getCheckRightMaxDis() { return checkRightMaxDis; }
 
+    // Why initC could not load the text dictionary; empty when it did. The game does not start
+    // without its texts.
+    static const std::string& getDictionaryError() { return dictionaryError; }
+
     // The text under `key`; an empty text when the dictionary has none.
     static std::string getStringFromDictionary(std::string_view key);
 
@@ -70,4 +74,6 @@ private:
     static float touchLineMaxDis;   // a touch this near a line touches it
     static float touchPointMaxDis;  // a dragged end this near a point reaches it
     static float checkRightMaxDis;  // a resting band end this near a point rests on it
+
+    static std::string dictionaryError;  // why the dictionary did not load, or empty
 };

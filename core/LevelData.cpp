@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kLineArity = 2;  // point numbers a line entry needs
 constexpr int kTipArity = 3;   // point numbers a hint entry needs
+// The lines a 5 x 5 grid can have, one per pair of points. Lines never run along each other, so
+// no board, goal or solution needs more entries than this (each move adds a line); a longer list
+// is a broken file, and would only make the board's per-line work crawl.
+constexpr std::size_t kMaxListEntries = kPointCount * (kPointCount - 1) / 2;
 
 // The list keys every level has, and the ones double-mode levels add.
 constexpr std::array<std::string_view, 3> kLevelKeys = {"init_line", "goal_line", "tips"};
@@ -58,6 +62,11 @@ public:
         }
         if (list->kind != PlistValue::Kind::Array) {
             return fail("the value is not an array");
+        }
+        if (list->items.size() > kMaxListEntries) {
+            return fail("the list holds " + std::to_string(list->items.size()) +
+                        " entries, more than the " + std::to_string(kMaxListEntries) +
+                        " lines a 5 x 5 grid can have");
         }
         for (std::size_t i = 0; i < list->items.size(); ++i) {
             const std::string entry = "entry " + std::to_string(i + 1);

@@ -16,10 +16,10 @@
 // A broken file is an error, never half-used: initData checks every level the game will ask for
 // (levels 1..count of each mode: "init_line", "goal_line", "tips", and in double mode
 // "init_line_2", "tips_2"; each entry an array of at least two (lines) or three (hints)
-// integers that are point numbers 0..24, line ends distinct) and stops at the first fault. On a
-// fault nothing of the file is kept, isLoaded() is false and getLoadError() names the file, the
-// mode key, the level key and the list key, or the line of the file. The game shows that message
-// instead of a board. Only a regular file of at most kMaxFileBytes is read; a key given twice in
+// integers that are point numbers 0..24, line ends distinct; no list longer than the 300 lines a
+// 5 x 5 grid can have) and stops at the first fault. On a fault nothing of the file is kept,
+// isLoaded() is false and getLoadError() names the file, the mode key, the level key and the
+// list key, or the line of the file. The game shows that message instead of a board. Only a regular file of at most kMaxFileBytes is read; a key given twice in
 // one dictionary is a broken file.
 class LevelData {
 public:

@@ -106,6 +106,26 @@ std::optional<Container> readWhole(const std::filesystem::path& file, std::uintm
 
 }  // namespace
 
+bool FileUtils::clearName(const std::filesystem::path& path, std::string* error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;
+        setError(error, inQuotes(path.string()) + ": cannot inspect: " + std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+        setError(error, inQuotes(path.string()) + ": cannot remove: " + std::strerror(errno));
+        return false;
+    }
+    if (::rmdir(path.c_str()) == 0 || errno == ENOENT) return true;
+    const std::filesystem::path aside(path.string() + ".aside");
+    if (::rename(path.c_str(), aside.c_str()) == 0) return true;
+    setError(error, inQuotes(path.string()) + ": a folder is in the way and cannot be moved to " +
+                        inQuotes(aside.string()) + ": " + std::strerror(errno));
+    return false;
+}
+
 void FileUtils::setAssetRoot(std::filesystem::path root) {
     asset_root = std::move(root);
 }

@@ -48,6 +48,12 @@ public:
     static std::optional<std::vector<std::uint8_t>> readAssetBytes(std::string_view name,
                                                                    std::string* error = nullptr);
 
+    // Clears the name `path` for a file of the game's own: a link is removed (never what it
+    // points to), as is a FIFO, a leftover file or an empty folder; a folder with contents is
+    // moved aside to `path` + ".aside", so nothing in it is lost. True when the name is free;
+    // else `error` says what stands in the way.
+    static bool clearName(const std::filesystem::path& path, std::string* error = nullptr);
+
     // The writable per-user data folder: the override if one is set, else
     // $XDG_DATA_HOME/tangloom (when absolute), else ~/.local/share/tangloom. The folder is not
     // created here; writers create it when they first write.

@@ -1,6 +1,7 @@
 #include "engine/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -21,6 +22,10 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kHeader = "tangloom-store 1";
+
+// The key under which a backup written while the store could not be read names that store file
+// (by its identity below). Stores of earlier versions read it as one more value and keep it.
+constexpr std::string_view kStandInKey = "store_stand_in_for";
 
 // CRC-32 (the zlib polynomial) of the lines above the terminator: a store cut short or changed
 // by anything but this class fails the check.
@@ -111,6 +116,31 @@ std::optional<std::string> parseStore(std::string_view text, Entries& entries) {
     return std::nullopt;
 }
 
+// What stands at `path` as a number that changes whenever anything writes, replaces or moves
+// it, and stays when only its permissions or owner change (a chmod is how a store that could not
+// be read becomes readable again): device, inode, type, size and modification time. Nothing when
+// it cannot even be looked at.
+std::optional<std::uint32_t> fileIdentity(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    const std::string id =
+        std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' ' +
+        std::to_string(info.st_mode & S_IFMT) + ' ' + std::to_string(info.st_size) + ' ' +
+        std::to_string(info.st_mtim.tv_sec) + ' ' + std::to_string(info.st_mtim.tv_nsec);
+    return crc32(id);
+}
+
+// Takes the stand-in mark out of values read from a file: it describes the file, not the game.
+std::optional<std::uint32_t> takeStandInMark(Entries& entries) {
+    const auto it = entries.find(kStandInKey);
+    if (it == entries.end()) return std::nullopt;
+    const int* mark = std::get_if<int>(&it->second);
+    std::optional<std::uint32_t> result;
+    if (mark != nullptr) result = static_cast<std::uint32_t>(*mark);
+    entries.erase(it);
+    return result;
+}
+
 std::string describeErrno(std::string_view what, const std::filesystem::path& path) {
     return std::string(what) + " \"" + path.string() + "\": " + std::strerror(errno);
 }
@@ -164,7 +194,26 @@ void KeyValueStore::load() {
     };
 
     Attempt main = attempt(file_);
+    Attempt backup = attempt(backupFile());
+    const std::optional<std::uint32_t> mainIdentity =
+        main.present ? fileIdentity(file_) : std::nullopt;
+    const std::optional<std::uint32_t> standInFor =
+        backup.usable() ? takeStandInMark(backup.entries) : std::nullopt;
+    backupUnreadable_ = backup.present && backup.unreadable.has_value();
     if (main.usable()) {
+        takeStandInMark(main.entries);
+        // A backup written in place of this very store, while it could not be read, is the
+        // newer of the two: the store has not changed since (a store written since has another
+        // identity). It is used, and the store is replaced by its values at the next flush.
+        if (standInFor && mainIdentity == standInFor) {
+            entries_ = std::move(backup.entries);
+            main_ = MainFile::Superseded;
+            source_ = Source::Backup;
+            logInfo("store \"" + file_.string() + "\" can be read again; the backup \"" +
+                    backupFile().string() +
+                    "\", written while it could not be read, is newer and is used");
+            return;
+        }
         entries_ = std::move(main.entries);
         main_ = MainFile::Good;
         source_ = Source::Main;
@@ -173,13 +222,13 @@ void KeyValueStore::load() {
     main_ = !main.present     ? MainFile::Absent
             : main.unreadable ? MainFile::Unreadable
                               : MainFile::Damaged;
+    if (main_ == MainFile::Unreadable) standInFor_ = mainIdentity;
     std::string problem = "store \"" + file_.string() + "\" ";
     if (main_ == MainFile::Absent) problem += "is missing";
     if (main_ == MainFile::Damaged) problem += "is damaged (" + *main.damage + ")";
     if (main_ == MainFile::Unreadable)
         problem += "cannot be read (" + *main.unreadable +
                    "); it is left as it is, and this run's progress goes to the backup";
-    Attempt backup = attempt(backupFile());
     if (backup.usable()) {
         entries_ = std::move(backup.entries);
         source_ = Source::Backup;
@@ -214,6 +263,12 @@ bool KeyValueStore::contains(std::string_view key) const {
     return entries_.contains(key);
 }
 
+std::optional<KeyValueStore::Type> KeyValueStore::typeOf(std::string_view key) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return std::holds_alternative<bool>(it->second) ? Type::Bool : Type::Int;
+}
+
 void KeyValueStore::setBool(std::string_view key, bool value) {
     set(key, value);
 }
@@ -234,7 +289,7 @@ void KeyValueStore::set(std::string_view key, Entry value) {
     dirty_ = true;
 }
 
-std::string KeyValueStore::serialize() const {
+std::string KeyValueStore::serialize(std::optional<std::uint32_t> standInFor) const {
     std::string body(kHeader);
     body += '\n';
     for (const auto& [key, entry] : entries_) {
@@ -244,15 +299,31 @@ std::string KeyValueStore::serialize() const {
             body += "int " + key + " " + std::to_string(std::get<int>(entry)) + "\n";
         }
     }
+    if (standInFor) {
+        body += "int " + std::string(kStandInKey) + " " +
+                std::to_string(static_cast<std::int32_t>(*standInFor)) + "\n";
+    }
     char endLine[48];
-    std::snprintf(endLine, sizeof endLine, "end %zu %08x\n", entries_.size(),
+    std::snprintf(endLine, sizeof endLine, "end %zu %08x\n", entries_.size() + (standInFor ? 1 : 0),
                   static_cast<unsigned>(crc32(body)));
     return body + endLine;
 }
 
 bool KeyValueStore::writeSynced(const std::filesystem::path& file, const std::string& text,
                                 std::string& error) {
-    FileDescriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    // Always a new file of this store's own: whatever stands at the name (a killed flush's
+    // leftover, a link, a FIFO, a folder) is cleared first, so the text never goes through a
+    // link to another file and the open never waits for a FIFO's reader.
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    FileDescriptor out{::open(file.c_str(), kCreate, 0644)};
+    if (out.fd < 0 && errno == EEXIST) {
+        std::string why;
+        if (!FileUtils::clearName(file, &why)) {
+            error = why;
+            return false;
+        }
+        out.fd = ::open(file.c_str(), kCreate, 0644);
+    }
     if (out.fd < 0) {
         error = describeErrno("cannot create", file);
         return false;
@@ -301,6 +372,15 @@ void KeyValueStore::keepAsBackup() {
     const std::filesystem::path to =
         damaged ? std::filesystem::path(file_.string() + ".damaged") : backupFile();
     if (main_ != MainFile::Good && !damaged) return;
+    // A backup that could not be read may hold progress of its own: it is never replaced, and
+    // the store is written without a previous copy.
+    if (!damaged && backupUnreadable_) {
+        if (!backupFailureReported_)
+            logWarning("store: the backup \"" + to.string() +
+                       "\" cannot be read and is left as it is; the store is written without it");
+        backupFailureReported_ = true;
+        return;
+    }
     if (::rename(file_.c_str(), to.c_str()) == 0) {
         main_ = MainFile::Absent;
         return;
@@ -332,7 +412,13 @@ bool KeyValueStore::flush() {
     // reads while the store stays unreadable.
     const std::filesystem::path target = main_ == MainFile::Unreadable ? backupFile() : file_;
     const std::filesystem::path next(target.string() + ".tmp");
-    if (ok) ok = writeSynced(next, serialize(), error);
+    // Neither copy may be replaced while both may hold progress nobody can read.
+    if (ok && main_ == MainFile::Unreadable && backupUnreadable_) {
+        error = "neither it nor its backup \"" + backupFile().string() +
+                "\" can be read, and neither is replaced";
+        ok = false;
+    }
+    if (ok) ok = writeSynced(next, serialize(target == file_ ? std::nullopt : standInFor_), error);
     if (ok && target == file_) keepAsBackup();
     if (ok && ::rename(next.c_str(), target.c_str()) != 0) {
         error = describeErrno("cannot replace", target);

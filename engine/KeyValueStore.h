@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,7 +26,11 @@ namespace engine {
 // unreadable one could not be read at all (no permission, a FIFO, a device, a folder, a file
 // far larger than any store). An unreadable store may still hold the player's progress, so it is
 // never moved aside or overwritten: flushes go to the backup instead, and the next start reads
-// the backup while the store stays unreadable, and the store again once it can be read.
+// the backup while the store stays unreadable. Such a backup names the store file it stands in
+// for (by its device, inode, size and modification time, which a chmod leaves alone): once the
+// store can be read again and is still that file, the backup is the newer copy and wins, and the
+// next flush replaces the store with its values; a store written or put back since wins over it.
+// A backup that cannot be read is never replaced either.
 //
 // Outside faults (a damaged or unreadable file, a read-only or full disk) are reported once
 // through engine/Log and play goes on: with the backup or the defaults after damage, with the
@@ -56,6 +61,9 @@ public:
     bool getBool(std::string_view key, bool fallback) const;
     int getInt(std::string_view key, int fallback) const;
     bool contains(std::string_view key) const;
+    // The type of the value under `key`; nothing when the key is absent.
+    enum class Type { Bool, Int };
+    std::optional<Type> typeOf(std::string_view key) const;
 
     // Keys are short names without spaces or control characters.
     void setBool(std::string_view key, bool value);
@@ -83,15 +91,18 @@ private:
     using Entry = std::variant<bool, int>;
     // What the store file on disk is, as far as this store knows.
     enum class MainFile {
-        Absent,     // there is none (or it was moved aside): the next flush creates it
-        Good,       // read whole or written by this store: the next flush keeps it as backup
-        Damaged,    // read and failed its checks: the next flush moves it aside
-        Unreadable  // could not be read: never touched, flushes go to the backup
+        Absent,      // there is none (or it was moved aside): the next flush creates it
+        Good,        // read whole or written by this store: the next flush keeps it as backup
+        Damaged,     // read and failed its checks: the next flush moves it aside
+        Unreadable,  // could not be read: never touched, flushes go to the backup
+        Superseded   // readable, but older than the backup written while it was not: the next
+                     // flush replaces it and keeps the backup
     };
 
     void load();
     void set(std::string_view key, Entry value);
-    std::string serialize() const;
+    // The store's text; `standInFor` marks a backup written in place of an unreadable store.
+    std::string serialize(std::optional<std::uint32_t> standInFor) const;
     bool writeSynced(const std::filesystem::path& file, const std::string& text,
                      std::string& error);
     bool syncFolder(std::string& error);
@@ -104,7 +115,9 @@ private:
     MainFile main_ = MainFile::Absent;    // the store file on disk
     bool writeFailureReported_ = false;   // a refused write was reported; quiet until one works
     bool backupFailureReported_ = false;  // a refused backup was reported; quiet after that
-    std::uint64_t syncs_ = 0;             // fsync calls made
+    bool backupUnreadable_ = false;       // a backup stands there that could not be read
+    std::optional<std::uint32_t> standInFor_;  // Unreadable: the store file's identity at opening
+    std::uint64_t syncs_ = 0;                  // fsync calls made
 };
 
 }  // namespace engine

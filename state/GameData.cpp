@@ -93,6 +93,33 @@ void GameData::initData() {
         const int value = kv.getInt(key, fallback);
         return inRange(key, value, 0, kMaxGold, value < 0 ? 0 : kMaxGold);
     };
+    // A value of the other type (a hand edit, "bool normal_progress true") is read as the key's
+    // default, and said once for all such keys, as values out of range are.
+    std::string wrongType;
+    const auto noteWrongType = [&](std::string_view key, const std::string& stored,
+                                   const std::string& instead) {
+        wrongType +=
+            (wrongType.empty() ? "" : ", ") + std::string(key) + " " + stored + " -> " + instead;
+    };
+    using Type = engine::KeyValueStore::Type;
+    const std::pair<std::string_view, int> intKeys[] = {
+        {"game_mode", 1},       {"normal_progress", 1}, {"copy_progress", 1},
+        {"double_progress", 1}, {"gold", C::kInitGold}, {"gain_gold", 0}};
+    for (const auto& [key, fallback] : intKeys)
+        if (kv.typeOf(key) == Type::Bool)
+            noteWrongType(key, kv.getBool(key, false) ? "true" : "false", std::to_string(fallback));
+    const std::pair<std::string_view, bool> boolKeys[] = {
+        {"have_tips_help", false}, {"have_mode_help", false},     {"have_mode_help_box", false},
+        {"is_bgm", true},          {"is_effect", true},           {"is_share", false},
+        {"unlock_copy", false},    {"unlock_double", false},      {"is_review", false},
+        {"unlock_banner", false},  {"unlock_interstitial", false}};
+    for (const auto& [key, fallback] : boolKeys)
+        if (kv.typeOf(key) == Type::Int)
+            noteWrongType(key, std::to_string(kv.getInt(key, 0)), fallback ? "true" : "false");
+    if (!wrongType.empty())
+        engine::logWarning("store: values of the wrong type are used as their defaults: " +
+                           wrongType);
+
     game_mode = inRange("game_mode", kv.getInt("game_mode", 1), 1, 3, 1);
     game_level = 1;
     last_level = 1;

@@ -19,6 +19,7 @@ std::string prepareGameServices(const std::filesystem::path& assetRoot, bool wit
     }
     engine::FileUtils::setAssetRoot(assetRoot);
     C::initC();
+    if (!C::getDictionaryError().empty()) return C::getDictionaryError();
     GameData::initData();
     const std::string levels =
         levelFile.empty() ? LevelData::levelFilePath(assetRoot.string()) : levelFile.string();

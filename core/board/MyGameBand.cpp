@@ -290,7 +290,9 @@ void MyGame::drawBand() {
     const std::size_t mirrors = mode == 2 ? pieces : 0;
     if (bandLines.size() == pieces && bandLines2.size() == mirrors && bandPiecesArrivedLast()) {
         const auto& picture = bandPicture.get(lineFrame);
-        const auto& mirrored = bandMirrorPicture.get(lineFrame2);
+        // Only copy mode draws mirrors; the other modes have no mirror picture to look up.
+        static const std::shared_ptr<engine::SpriteFrame> kNoPicture;
+        const auto& mirrored = mirrors > 0 ? bandMirrorPicture.get(lineFrame2) : kNoPicture;
         // A band where it lay last frame, with the same pictures, finds every piece in place.
         const std::array<float, 8> placedFrom{s.x, s.y, m.x, m.y, e.x, e.y, y0, arc ? 1.0f : 0.0f};
         if (bandPlaced && sameBits(placedFrom, bandPlacedFrom) &&

@@ -204,9 +204,11 @@ void ActionManager::update() {
     if (needsCompact_) {
         compact();
     }
-    // Freed last: an action's captures may own nodes whose destructors call back in.
-    std::vector<std::shared_ptr<Action>> doomed = std::move(doomed_);
-    doomed_.clear();
+    // Freed last: an action's captures may own nodes whose destructors call back in. The two
+    // lists trade places rather than move, so neither gives its room back: a frame where an
+    // action ends allocates nothing.
+    freeing_.swap(doomed_);
+    freeing_.clear();
 }
 
 void ActionManager::compact() {

@@ -61,6 +61,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;       // stepping order
     std::unordered_map<const Node*, Entry*> byTarget_;  // live entries only
     std::vector<std::shared_ptr<Action>> doomed_;       // removed mid-update, freed after it
+    std::vector<std::shared_ptr<Action>> freeing_;      // being freed at the end of update()
     bool needsCompact_ = false;                         // a slot or entry was dropped
     double time_ = 0.0;                                 // sum of frame deltas
     bool updating_ = false;                             // inside update()

@@ -135,7 +135,11 @@ bool Image::savePng(const std::string& path) const {
         logError(std::string("Image: cannot wrap pixels for '") + path + "': " + SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    // The file is closed here, not by the encoder, so that a write the close finds failed (a
+    // full disk: the data sat in a buffer until then) counts as the failure it is.
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    bool ok = out != nullptr && IMG_SavePNG_RW(surface, out, 0) == 0;
+    if (out != nullptr && SDL_RWclose(out) != 0) ok = false;
     if (!ok) {
         logError(std::string("Image: cannot write '") + path + "': " + IMG_GetError());
     }

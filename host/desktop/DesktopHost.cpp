@@ -272,8 +272,10 @@ void DesktopHost::drawFrame(bool stepLogic) {
     }
     if (!renderer_) return;
     for (const std::string& path : pending_shots_) {
-        if (!renderer_->saveScreenshot(path))
+        if (!renderer_->saveScreenshot(path)) {
             engine::logError("could not write screenshot " + path);
+            shot_failed_ = true;
+        }
     }
     pending_shots_.clear();
     // Headless too: without a swap Mesa keeps every frame's buffers, and a long run grows
@@ -360,5 +362,6 @@ int DesktopHost::run(engine::Application& app) {
     // director's static destructor they would run their exit code against services that
     // are already gone.
     director.reset();
-    return 0;
+    // A screenshot asked for and not written is a failed run, whatever else went well.
+    return shot_failed_ ? 1 : 0;
 }

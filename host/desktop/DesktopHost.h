@@ -63,6 +63,7 @@ private:
     std::optional<InputScriptPlayer> script_;     // the runner's input, when given
     bool script_wants_shots_ = false;             // the script takes screenshots
     std::vector<std::string> pending_shots_;      // files to write after the next draw
+    bool shot_failed_ = false;                    // a screenshot could not be written
     std::function<bool()> before_frame_;          // the caller's per-frame hook, may be empty
     double host_time_ = 0.0;                      // seconds the host loop has run (script time)
     long frames_ = 0;                             // frames run so far

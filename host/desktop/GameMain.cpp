@@ -1,5 +1,6 @@
 #include "host/desktop/GameMain.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,6 +15,10 @@
 #include "host/desktop/HostStandIn.h"
 
 int runGame(const std::vector<std::string>& args, HostBridge hostBridge) {
+    // A file-size limit (ulimit -f) would kill the game at its first write past it. Ignored,
+    // the write fails with EFBIG instead, and every writer handles that as the write error it
+    // is: the store says once that it cannot be written and play goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
     const HostOptionsResult parsed = parseHostOptions(args);
     if (parsed.show_help) {
         std::fputs(hostUsage(), stdout);

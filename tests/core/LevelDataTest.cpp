@@ -192,4 +192,62 @@ TEST_F(LevelDataHostile, OnlyRegularFilesOfASaneSizeAreRead) {
     }
 }
 
+// A list longer than the lines a 5 x 5 grid can have (one per pair of points: 300) is no level
+// the game can show or solve: the file is refused with the level named, before any board is
+// built from it. A list of exactly that many is still read.
+TEST_F(LevelDataHostile, AListOfMoreLinesThanTheGridHasIsRefusedNamingTheLevel) {
+    struct Case {
+        std::string_view key;  // the list made long
+        int entries;           // how many entries it holds
+        bool loads;            // whether the file is taken
+    };
+    const Case cases[] = {
+        {"init_line", 300, true}, {"init_line", 301, false},      {"goal_line", 100000, false},
+        {"tips", 301, false},     {"init_line_2", 250000, false},
+    };
+    for (const Case& c : cases) {
+        // Lines all over the grid, each pair of distinct points in turn.
+        const auto entry = [&](int i) {
+            const int a = i % 25, b = (a + 1 + (i / 25) % 24) % 25;
+            std::string text = "<array><integer>" + std::to_string(a) + "</integer><integer>" +
+                               std::to_string(b) + "</integer>";
+            if (c.key.starts_with("tips")) text += "<integer>0</integer>";
+            return text + "</array>";
+        };
+        const auto list = [&](std::string_view key, bool tips) {
+            std::string text = "<key>" + std::string(key) + "</key><array>";
+            const int count = key == c.key ? c.entries : 1;
+            for (int i = 0; i < count; ++i)
+                text += key == c.key ? entry(i)
+                                     : std::string(tips ? "<array><integer>0</integer><integer>1"
+                                                          "</integer><integer>2</integer></array>"
+                                                        : "<array><integer>0</integer><integer>1"
+                                                          "</integer></array>");
+            return text + "</array>";
+        };
+        const auto level = [&](bool two) {
+            std::string text =
+                "<dict>" + list("init_line", false) + list("goal_line", false) + list("tips", true);
+            if (two) text += list("init_line_2", false) + list("tips_2", true);
+            return text + "</dict>";
+        };
+        const std::string text = "<plist><dict><key>normal_mode</key><dict><key>level_01</key>" +
+                                 level(false) +
+                                 "</dict><key>double_mode</key><dict><key>level_01</key>" +
+                                 level(true) + "</dict></dict></plist>\n";
+        const std::string file = (folder_ / "long.plist").string();
+        std::ofstream(file) << text;
+        const std::string what = std::string(c.key) + " of " + std::to_string(c.entries);
+        const std::array<int, 3> counts = {1, 0, 1};
+        EXPECT_EQ(LevelData::initData(file, counts), c.loads) << what;
+        if (c.loads) continue;
+        const std::string& message = LevelData::getLoadError();
+        EXPECT_THAT(message, HasSubstr(file)) << what;
+        EXPECT_THAT(message, HasSubstr("level level_01")) << what;
+        EXPECT_THAT(message, HasSubstr("\"" + std::string(c.key) + "\"")) << what;
+        EXPECT_THAT(message, HasSubstr(std::to_string(c.entries) + " entries")) << what;
+        EXPECT_THAT(message, HasSubstr("300")) << what;
+    }
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
 // The desktop host's save folder: one process owns it at a time, and a folder the player names
 // must be writable, while the default one may not be (the game then plays on without saving).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -122,6 +126,60 @@ TEST_F(SaveFolder, AnUnwritableFolderIsAnErrorOnlyWhenThePlayerNamedIt) {
     }
     EXPECT_TRUE(ok) << printed;
     EXPECT_EQ(printed, "");
+}
+
+// Whatever stands at the lock's name that is not a lock file (a link to the player's file or
+// folder, a FIFO, a folder) is no lock a game holds: it is replaced by the game's own file,
+// never written through or waited on, and the folder is owned as usual.
+TEST_F(SaveFolder, ALockNameThatIsNotAFileIsReplacedNeverWrittenThrough) {
+    const fs::path save = root_ / "save";
+    const fs::path lock = save / SaveFolderLock::kFileName;
+    const fs::path mine = root_ / "mine.txt";
+    const fs::path elsewhere = root_ / "elsewhere";
+    const auto readAll = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* what;            // what stands at the lock's name
+        std::function<void()> make;  // puts it there
+        std::function<bool()> kept;  // what it pointed to or held is as it was
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file",
+         [&] {
+             std::ofstream(mine) << "the player's own\n";
+             fs::create_symlink(mine, lock);
+         },
+         [&] { return readAll(mine) == "the player's own\n"; }},
+        {"a link to a folder",
+         [&] {
+             fs::create_directories(elsewhere);
+             std::ofstream(elsewhere / "inside") << "x";
+             fs::create_symlink(elsewhere, lock);
+         },
+         [&] { return readAll(elsewhere / "inside") == "x" && !fs::exists(elsewhere / "x"); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, [] { return true; }},
+        {"a folder",
+         [&] {
+             fs::create_directories(lock);
+             std::ofstream(lock / "inside") << "x";
+         },
+         [&] { return readAll(lock.string() + ".aside/inside") == "x"; }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root_);
+        fs::create_directories(save);
+        c.make();
+        std::string why;
+        SaveFolderLock first;
+        EXPECT_EQ(first.acquire(save, why), SaveFolderLock::Result::Owned) << c.what << ": " << why;
+        EXPECT_TRUE(c.kept()) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << c.what;
+        EXPECT_EQ(readAll(lock), std::to_string(::getpid())) << c.what;
+        SaveFolderLock second;
+        EXPECT_EQ(second.acquire(save, why), SaveFolderLock::Result::InUse) << c.what;
+    }
 }
 
 }  // namespace

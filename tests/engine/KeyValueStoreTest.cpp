@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -400,3 +401,198 @@ TEST_F(KeyValueStoreTest, KillDuringAFlushLosesNothingThatWasFlushed) {
         ASSERT_GE(store.getInt("gold", 0), acknowledged) << "trial " << trial;
     }
 }
+
+namespace {
+
+// A player who cannot read the store: as root, whom no permission stops, the sessions run as
+// "nobody" in a child process, as a game started by another user would; otherwise as this user,
+// whom mode 000 stops as well.
+class StoreReadableAgainTest : public KeyValueStoreTest {
+protected:
+    static constexpr uid_t kNobody = 65534;
+
+    void SetUp() override {
+        KeyValueStoreTest::SetUp();
+        // The other user writes the backup into the folder.
+        if (::geteuid() == 0) fs::permissions(folder_, fs::perms::all);
+    }
+
+    static void denyReading(const fs::path& file) { fs::permissions(file, fs::perms::none); }
+    static void allowReading(const fs::path& file) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
+    }
+
+    // One run of the game on the store: what it read as gold, then saving `save` (0: nothing).
+    struct Session {
+        int gold = -1;                   // the gold it read
+        KeyValueStore::Source source{};  // where from
+        bool saved = false;              // the flush went through
+    };
+    Session play(int save) {
+        int answer[2];
+        EXPECT_EQ(::pipe(answer), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(answer[0]);
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+            KeyValueStore store(file_);
+            Session seen{store.getInt("gold", 100), store.source(), true};
+            if (save != 0) {
+                store.setInt("gold", save);
+                seen.saved = store.flush();
+            }
+            const bool sent = ::write(answer[1], &seen, sizeof seen) == sizeof seen;
+            ::_exit(sent ? 0 : 4);
+        }
+        ::close(answer[1]);
+        Session seen;
+        EXPECT_EQ(::read(answer[0], &seen, sizeof seen), static_cast<ssize_t>(sizeof seen));
+        ::close(answer[0]);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return seen;
+    }
+};
+
+// Progress made while the store could not be read lives in the backup. Once the store can be
+// read again, the newer of the two wins, whichever becomes readable first; nothing saved in
+// between is lost, and a store written since the backup wins over it.
+TEST_F(StoreReadableAgainTest, TheNewerOfStoreAndBackupWinsWhicheverIsReadableFirst) {
+    using Source = KeyValueStore::Source;
+    const fs::path backup = file_.string() + ".bak";
+
+    // A store of an earlier run, then runs that cannot read it: from the defaults, then on.
+    writeGold(777);
+    denyReading(file_);
+    testing::internal::CaptureStderr();
+    Session run = play(120);
+    EXPECT_EQ(run.source, Source::Defaults);
+    EXPECT_TRUE(run.saved);
+    run = play(130);
+    EXPECT_EQ(run.source, Source::Backup);
+    EXPECT_EQ(run.gold, 120);
+
+    // The backup cannot be read either: nothing can be saved without replacing one of them.
+    denyReading(backup);
+    run = play(135);
+    EXPECT_EQ(run.source, Source::Defaults);
+    EXPECT_FALSE(run.saved) << "an unreadable copy was replaced";
+    allowReading(backup);
+
+    // The store can be read again: the backup is newer, and stays until the store holds it all.
+    allowReading(file_);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Backup);
+    EXPECT_EQ(run.gold, 130);
+    run = play(140);
+    EXPECT_EQ(run.gold, 130);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Main);
+    EXPECT_EQ(run.gold, 140);
+
+    // The other order: the backup stays unreadable while the store becomes readable. The store
+    // is all there is; progress goes on in the store, and the backup is left as it is.
+    denyReading(file_);
+    run = play(150);  // into the backup, the store being unreadable
+    denyReading(backup);
+    allowReading(file_);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Main);
+    EXPECT_EQ(run.gold, 140);
+    allowReading(backup);
+    run = play(0);
+    EXPECT_EQ(run.gold, 150) << "the store has not changed since: the backup is newer";
+    denyReading(backup);
+    run = play(160);  // into the store, the backup left alone
+    EXPECT_TRUE(run.saved);
+    allowReading(backup);
+    run = play(0);
+    EXPECT_EQ(run.source, Source::Main) << "the store was written after the backup";
+    EXPECT_EQ(run.gold, 160);
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+namespace {
+
+// What may stand at a name the store or the save folder's lock writes: never written through,
+// never waited on, always replaced by a file of the game's own. Whatever a link points to is
+// left as it was, and a folder's contents are kept aside.
+struct InTheWay {
+    const char* what;                                   // what stands there
+    std::function<void(const fs::path&)> make;          // puts it at the name
+    std::function<std::string(const fs::path&)> check;  // what must hold afterwards, "" if fine
+};
+
+std::vector<InTheWay> inTheWayCases(const fs::path& folder) {
+    const fs::path file = folder / "mine.txt";
+    const fs::path elsewhere = folder / "elsewhere";
+    const auto fileKept = [file](const fs::path&) {
+        return readAll(file) == "the player's own\n" ? "" : "the linked file was changed";
+    };
+    const auto folderKept = [elsewhere](const fs::path&) {
+        return readAll(elsewhere / "inside") == "x" ? "" : "the linked folder was changed";
+    };
+    return {
+        // A reader holds the FIFO open, so that an open for writing would not block but write
+        // into it.
+        {"a FIFO",
+         [](const fs::path& at) {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+             ASSERT_GE(::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), 0);
+         },
+         [](const fs::path&) { return std::string(); }},
+        {"a link to a file",
+         [file](const fs::path& at) {
+             writeAll(file, "the player's own\n");
+             fs::create_symlink(file, at);
+         },
+         fileKept},
+        {"a link to a folder",
+         [elsewhere](const fs::path& at) {
+             fs::create_directories(elsewhere);
+             writeAll(elsewhere / "inside", "x");
+             fs::create_symlink(elsewhere, at);
+         },
+         folderKept},
+        {"an empty folder", [](const fs::path& at) { fs::create_directories(at); },
+         [](const fs::path&) { return std::string(); }},
+        {"a folder with a file in it",
+         [](const fs::path& at) {
+             fs::create_directories(at);
+             writeAll(at / "inside", "x");
+         },
+         [](const fs::path& at) {
+             return readAll(at.string() + ".aside/inside") == "x" ? "" : "its contents were lost";
+         }},
+    };
+}
+
+TEST_F(KeyValueStoreTest, WhateverStandsAtTheNextStoresNameIsReplacedNeverWrittenThrough) {
+    for (const InTheWay& c : inTheWayCases(folder_)) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        writeGold(111);
+        const fs::path next = file_.string() + ".tmp";
+        c.make(next);
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(file_);
+            store.setInt("gold", 222);
+            EXPECT_TRUE(store.flush()) << c.what;
+        }
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(messages, "") << c.what;
+        EXPECT_EQ(c.check(next), "") << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_))) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(next))) << c.what;
+        const KeyValueStore reread(file_);
+        EXPECT_EQ(reread.source(), KeyValueStore::Source::Main) << c.what;
+        EXPECT_EQ(reread.getInt("gold", 0), 222) << c.what;
+    }
+}
+
+}  // namespace

@@ -169,3 +169,70 @@ TEST(SteadyFrameAllocation, TheBusiestBoardAllocatesNothingOverSixHundredFrames)
 }
 
 }  // namespace
+
+namespace {
+
+// A released band in normal mode, on the real level 4, where a pull off the points springs
+// back. Its frames, from the release through the spring-back to the band at rest, log nothing
+// and allocate nothing once the board has shown one such pull (its pools have grown).
+struct ReleasedBandCase {
+    const char* what;  // which frames are counted
+    int settleFrames;  // frames after the release before counting starts
+    int countFrames;   // frames counted
+};
+
+class ReleasedBandFrames : public testing::TestWithParam<ReleasedBandCase> {};
+
+TEST_P(ReleasedBandFrames, LogNothingAndAllocateNothing) {
+    const ReleasedBandCase& c = GetParam();
+    testsupport::DrivenDirector driven;
+    engine::FileUtils::setWritablePath(testsupport::tempDir());
+    ASSERT_EQ(prepareGameServices(assetRoot(), false), "");
+    GameData::setMode(1);
+    GameData::setLevel(4);
+    MyGame* game = driven.scene().addChild(MyGame::create());
+    ASSERT_NE(game, nullptr);
+    testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
+    auto frame = [&] {
+        driven.step();
+        if (!gl) return;
+        engine::Renderer& renderer = gl->renderer();
+        renderer.beginFrame();
+        driven.scene().visit(renderer, engine::AffineTransform::identity(), false);
+        renderer.endFrame();
+    };
+    for (int i = 0; i < 200; ++i) frame();
+
+    // The level's line, grabbed at its middle and let go off every point.
+    engine::EventDispatcher& touches = driven.director().getEventDispatcher();
+    const engine::Vec2 grab{540.0f, 665.5f};
+    const engine::Vec2 away{195.8f, 837.6f};
+    const std::size_t lines = game->getLineSprites().size();
+    auto pullAndRelease = [&] {
+        touches.touchBegan(1, grab);
+        touches.touchMoved(1, away);
+        for (int i = 0; i < 10; ++i) frame();
+        touches.touchEnded(1, away);
+    };
+    pullAndRelease();
+    for (int i = 0; i < 600; ++i) frame();
+    ASSERT_EQ(game->getLineSprites().size(), lines) << "the pull was taken as a move";
+
+    pullAndRelease();
+    for (int i = 0; i < c.settleFrames; ++i) frame();
+    testing::internal::CaptureStderr();
+    t_counted = true;
+    for (int i = 0; i < c.countFrames; ++i) frame();
+    t_counted = false;
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_allocations.exchange(0), 0) << c.what;
+    EXPECT_EQ(logged, "") << c.what;
+    EXPECT_FALSE(game->getBandLines().empty()) << c.what << ": the band was not drawn throughout";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NormalMode, ReleasedBandFrames,
+    testing::Values(ReleasedBandCase{"the spring-back, from the release on", 0, 120},
+                    ReleasedBandCase{"the band at rest, ten seconds after the release", 600, 600}));
+
+}  // namespace

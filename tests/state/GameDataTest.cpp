@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
@@ -241,6 +242,44 @@ TEST_F(GameDataTest, ValuesOutOfRangeAreBroughtIntoRangeOnLoadWithOneMessage) {
         }
         std::ifstream in(storeFile(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << c.key;
+    }
+}
+
+// A store line of the wrong type ("bool normal_progress true") is read as the key's default,
+// with one message naming the keys, as a value out of range is; nothing is written.
+TEST_F(GameDataTest, ValuesOfTheWrongTypeAreReadAsTheDefaultWithOneMessage) {
+    struct Case {
+        std::vector<const char*> asBool;  // int keys stored as booleans
+        std::vector<const char*> asInt;   // bool keys stored as numbers
+    };
+    const Case cases[] = {
+        {{"normal_progress"}, {}},
+        {{}, {"is_bgm"}},
+        {{"gold", "game_mode"}, {"unlock_copy", "is_effect"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder_);
+        {
+            engine::KeyValueStore store(storeFile());
+            store.setInt("copy_progress", 5);  // of the right type: kept
+            for (const char* key : c.asBool) store.setBool(key, true);
+            for (const char* key : c.asInt) store.setInt(key, 0);
+            ASSERT_TRUE(store.flush());
+        }
+        testing::internal::CaptureStderr();
+        GameData::initData();
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        for (const auto* keys : {&c.asBool, &c.asInt})
+            for (const char* key : *keys)
+                EXPECT_NE(messages.find(key), std::string::npos) << key << ": " << messages;
+        EXPECT_EQ(GameData::getProgress(1), 1);
+        EXPECT_EQ(GameData::getProgress(2), 5);
+        EXPECT_EQ(GameData::getGold(), 100);
+        EXPECT_EQ(GameData::getMode(), 1);
+        EXPECT_TRUE(GameData::getIsBgm());
+        EXPECT_TRUE(GameData::getIsEffect());
+        EXPECT_FALSE(GameData::getIsUnlock(2));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -269,6 +270,82 @@ TEST_F(PhoneLibraryTest, TheGameRunsFromItsEntryOnANativeThreadAndReachesTheHost
     EXPECT_EQ(calls.find_first_not_of("checkHaveWeixin,"), std::string::npos) << calls;
     EXPECT_EQ(storedValue(save / "store.txt", "is_share"), "true");
     EXPECT_EQ(storedValue(save / "store.txt", "gold"), "300");
+}
+
+// The launch arguments of the stand-in activity in docs/phone.md, as its getArguments()
+// returns them: string literals as they stand, and each Java expression replaced by what it
+// gives on a phone whose files folder is `files` and whose language is `language`. An
+// expression this does not know fails the test: the documentation changed under it.
+std::vector<std::string> documentedArguments(const fs::path& files, const std::string& language) {
+    const char* source = std::getenv("TANGLOOM_SOURCE_DIR");
+    std::ifstream in(fs::path(source ? source : ".") / "docs" / "phone.md");
+    const std::string doc{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t method = doc.find("String[] getArguments()");
+    const std::size_t open = doc.find("return new String[] {", method);
+    const std::size_t close = doc.find("};", open);
+    std::vector<std::string> args;
+    if (method == std::string::npos || open == std::string::npos || close == std::string::npos) {
+        ADD_FAILURE() << "docs/phone.md has no getArguments() returning a String[]";
+        return args;
+    }
+    const std::size_t start = open + std::string_view("return new String[] {").size();
+    const std::string list = doc.substr(start, close - start);
+    // Split at the commas outside parentheses and quotes.
+    std::vector<std::string> items(1);
+    int depth = 0;
+    bool quoted = false;
+    for (const char c : list) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '(') ++depth;
+        if (!quoted && c == ')') --depth;
+        if (!quoted && depth == 0 && c == ',') {
+            items.emplace_back();
+            continue;
+        }
+        items.back() += c;
+    }
+    for (std::string item : items) {
+        item.erase(0, item.find_first_not_of(" \n"));
+        item.erase(item.find_last_not_of(" \n") + 1);
+        if (item.size() >= 2 && item.front() == '"' && item.back() == '"') {
+            args.push_back(item.substr(1, item.size() - 2));
+        } else if (item == "new File(files, \"assets\").getPath()") {
+            args.push_back((files / "assets").string());
+        } else if (item == "files.getPath()") {
+            args.push_back(files.string());
+        } else if (item == "language") {
+            args.push_back(language);
+        } else {
+            ADD_FAILURE() << "docs/phone.md passes an argument this test does not know: " << item;
+        }
+    }
+    return args;
+}
+
+// The app that docs/phone.md describes starts: its activity's exact launch arguments, in each
+// language it can pass, go through the library's entry and the game runs on them.
+TEST_F(PhoneLibraryTest, TheDocumentedActivitysArgumentsStartTheGame) {
+    if (!haveAssets()) GTEST_SKIP() << "no asset tree built";
+    ASSERT_NO_FATAL_FAILURE(openHostClass(TANGLOOM_JAVA_FULL));
+    ASSERT_NO_FATAL_FAILURE(loadLibrary(library_));
+    // The app's files folder, with the asset tree where the app copies it.
+    const fs::path files = folder_ / "files";
+    fs::create_directories(files);
+    fs::create_directory_symlink(std::getenv("TANGLOOM_ASSETS"), files / "assets");
+    for (const std::string language : {"en", "zh"}) {
+        std::vector<std::string> args = documentedArguments(files, language);
+        ASSERT_FALSE(args.empty());
+        ASSERT_EQ(args.size() % 2, 0u) << "every documented option takes one value";
+        // A desktop has no screen or sound card for it, and the run is cut short.
+        for (const char* more : {"--headless", "--fast", "--frames", "120", "--log"})
+            args.emplace_back(more);
+        testing::internal::CaptureStderr();
+        const GameRun run = runGame(library_, args);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(run.code, 0) << language << ":\n" << errors;
+        EXPECT_EQ(errors.find("unknown option"), std::string::npos) << errors;
+        EXPECT_NE(run.events.find("event scene"), std::string::npos) << run.events;
+    }
 }
 
 TEST_F(PhoneLibraryTest, AHostClassLackingAMethodStillLoadsAndTheGameRunsOn) {
