@@ -12,7 +12,6 @@
 #include "engine/EventLog.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
@@ -38,13 +37,16 @@ std::shared_ptr<engine::Node> makeTitleBar(float width) {
     auto art = engine::Sprite::createWithSpriteFrameName("title.png");
     if (!art || width <= art->getContentSize().width) return art;
     const engine::Size t = art->getContentSize();
-    auto band = engine::Scale9Sprite::createWithSpriteFrameName("title_band.png",
-                                                                engine::Rect{0, 0, 16, t.height});
-    if (!band) return art;
+    // The slice is the same all along, so it is widened by scaling it. Stretching it as a
+    // nine-slice would fill its whole frame and lose the clear foot the sheet trims away, and
+    // the body would reach down over the goal box.
+    auto band = engine::Sprite::createWithSpriteFrameName("title_band.png");
+    if (!band || band->getContentSize().width <= 0) return art;
     auto bar = engine::Node::create();
     bar->setAnchorPoint({0.5f, 0.5f});
     bar->setContentSize({width, t.height});
-    band->setContentSize({width, t.height});
+    band->setScaleX(width / band->getContentSize().width);
+    band->setScaleY(t.height / band->getContentSize().height);
     band->setPosition(0.5f * width, 0.5f * t.height);
     bar->addChild(std::move(band), -2);
     auto lay = [&bar](const char* frame, engine::Vec2 centre) {

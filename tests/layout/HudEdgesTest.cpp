@@ -1,7 +1,9 @@
 // The level's HUD on every shape: the title bar runs from edge to edge and reaches the top,
 // the coins and the settings button keep the distance from their edges they have on 9:16, and
-// the level label stays in the middle.
+// the level label stays in the middle; nothing of the HUD is painted over the goal figure.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/C.h"
 #include "board/BoardSession.h"
@@ -11,6 +13,7 @@
 #include "ingame/GamingLayer.h"
 #include "ingame/HudButton.h"
 #include "support/NodeCentre.h"
+#include "support/SceneBounds.h"
 
 namespace {
 
@@ -53,8 +56,55 @@ TEST_P(HudEdgesTest, TheTitleBarSpansTheScreenAndItsItemsKeepToTheirEdges) {
     EXPECT_NEAR(screen.height - hud->getGoalBox()->getPositionY(), 336.0f, 0.01f);
 }
 
+// Every point of the goal grid, and the half width of a goal line around it, must show: on a
+// tablet the title bar's body once reached over the top row. Read from what each picture and
+// label of the HUD paints, not from its frame, since the bar's art is clear at its foot.
+TEST_P(HudEdgesTest, NothingOfTheHudIsPaintedOverTheGoalFigure) {
+    BoardSession session;
+    ASSERT_TRUE(session.ok()) << session.error();
+    engine::Director& director = engine::Director::getInstance();
+    director.setFrameSize(GetParam().width, GetParam().height);
+    C::initC();
+    MyGame* game = session.open(1, 3, 3);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.settle());
+    GamingLayer* hud = game->getGamingLayer();
+    const engine::Sprite* goal = hud->getGoalBox();
+    constexpr float kHalfLine = 7.0f;  // half a goal line's width
+    engine::Rect figure;
+    bool first = true;
+    for (const engine::Vec2& p : hud->getGoalPointVector()) {
+        const engine::Vec2 w = goal->convertToWorldSpace(p);
+        const engine::Rect dot{w.x - kHalfLine, w.y - kHalfLine, 2 * kHalfLine, 2 * kHalfLine};
+        figure = first ? dot : figure.unionWith(dot);
+        first = false;
+    }
+    const engine::Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+    const engine::Rect goalBox = worldBox(goal);
+    std::string goalPath;
+    for (const scenebounds::Element& e : scenebounds::walk(*hud, visible)) {
+        const bool isGoal = std::abs(e.placed.origin.x - goalBox.origin.x) < 0.01f &&
+                            std::abs(e.placed.origin.y - goalBox.origin.y) < 0.01f &&
+                            std::abs(e.placed.size.width - goalBox.size.width) < 0.01f;
+        if (goalPath.empty() && isGoal) {
+            goalPath = e.path.substr(0, e.path.find(':'));
+            continue;
+        }
+        // What the goal box carries is the figure; the background lies beneath everything.
+        if (!goalPath.empty() && e.path.rfind(goalPath + "/", 0) == 0) continue;
+        if (goalPath.empty()) continue;  // drawn before the goal box
+        EXPECT_FALSE(e.box.intersects(figure))
+            << e.path << " paints [" << e.box.origin.x << " " << e.box.origin.y << " "
+            << e.box.size.width << " x " << e.box.size.height << "] over the goal figure ["
+            << figure.origin.x << " " << figure.origin.y << " " << figure.size.width << " x "
+            << figure.size.height << "]";
+    }
+    EXPECT_FALSE(goalPath.empty()) << "the goal box was not found among the HUD's pictures";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, HudEdgesTest,
-                         ::testing::Values(Shape{1080, 1920}, Shape{1080, 2520}, Shape{1536, 2048},
-                                           Shape{1668, 2388}, Shape{1200, 1200}));
+                         ::testing::Values(Shape{1080, 1920}, Shape{1080, 2400}, Shape{1080, 2520},
+                                           Shape{1536, 2048}, Shape{1668, 2388}, Shape{834, 1194},
+                                           Shape{1200, 1200}));
 
 }  // namespace
