@@ -52,6 +52,17 @@ std::shared_ptr<engine::FiniteTimeAction> easedMove(float seconds, engine::Vec2 
     return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
 }
 
+// Where the mode button waits off the left edge: far enough that the name hanging to its right
+// is off screen too, since the two fly as one.
+float modeButtonAwayX(const MyButton* button, const engine::Label* name) {
+    float reach = button->getContentSize().width;
+    if (name) {
+        const engine::Rect r = name->getBoundingBox();  // in the holder, laid out on the button
+        reach = std::max(reach, r.getMaxX());
+    }
+    return -reach;
+}
+
 }  // namespace
 
 GameLevelLayer* GameLevelLayer::level_layer = nullptr;
@@ -182,7 +193,7 @@ bool GameLevelLayer::init() {
     updateCoinLabel();
 
     // Everything waits off screen until the scene has come in.
-    if (modeButton) modeButton->setPositionX(-modeButton->getContentSize().width);
+    if (modeButton) modeButton->setPositionX(modeButtonAwayX(modeButton, modeLabel));
     if (coinBoard) coinBoard->setPositionX(w + coinBoard->getContentSize().width);
     if (pageView) pageView->setPositionY(-h);
     if (sideLeft) {
@@ -377,7 +388,9 @@ void GameLevelLayer::layerOutAction() {
     const engine::Size size = C::getSize();
     const float a = animationTime;
     if (modeButton)
-        modeButton->runAction(easedMove(a, {-size.width * 0.5f, ScreenLayout::fromTop(0.91f)}));
+        modeButton->runAction(
+            easedMove(a, {std::min(-size.width * 0.5f, modeButtonAwayX(modeButton, modeLabel)),
+                          ScreenLayout::fromTop(0.91f)}));
     if (coinBoard)
         coinBoard->runAction(easedMove(a, {size.width * 1.5f, ScreenLayout::fromTop(0.91f)}));
     if (pageView) pageView->runAction(easedMove(a, {0, 2 * size.height}));
