@@ -1,5 +1,6 @@
 #include "ingame/GamingLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveActions.h"
@@ -58,6 +60,15 @@ std::shared_ptr<engine::Node> makeTitleBar(float width) {
     lay("title_pocket.png", {30.0f + 120.0f, t.height - 82.0f - 34.0f});
     lay("title_plate.png", {0.5f * width, t.height - 51.0f - 26.0f});
     return bar;
+}
+
+// Height of the clear foot a sprite's sheet trimmed from the bottom of its frame.
+float clearFoot(const engine::Sprite* sprite) {
+    if (!sprite || !sprite->getSpriteFrame()) return 0.0f;
+    const engine::SpriteFrame& frame = *sprite->getSpriteFrame();
+    const float foot =
+        0.5f * (frame.getOriginalSize().height - frame.getRect().size.height) + frame.getOffset().y;
+    return std::max(0.0f, foot) * sprite->getScaleY();
 }
 
 }  // namespace
@@ -119,6 +130,11 @@ void GamingLayer::buildLayout() {
 
     titleBar = addChild(makeTitleBar(size.width), 3);
     if (titleBar) {
+        // The art itself, or on a wide screen the body stretched beneath the holder's items.
+        const auto* body = dynamic_cast<const engine::Sprite*>(titleBar);
+        if (!body && !titleBar->getChildren().empty())
+            body = dynamic_cast<const engine::Sprite*>(titleBar->getChildren().front().get());
+        titleFoot = clearFoot(body);
         // The bar spans the screen: the settings button and the coins keep their distance
         // from its ends, the level label stays in its middle.
         const engine::Size t = titleBar->getContentSize();
@@ -237,6 +253,11 @@ void GamingLayer::setHintButtonEnabled(bool enabled) {
 
 void GamingLayer::inSetingStatus(bool open) {
     if (setButton) setButton->setOpacity(open ? 0 : 255);
+}
+
+float GamingLayer::getTitleBarFoot() const {
+    if (!titleBar) return C::getSize().height;
+    return titleY - titleBar->getAnchorPoint().y * titleBar->getContentSize().height + titleFoot;
 }
 
 engine::Vec2 GamingLayer::getHintButtonPosition() const {

@@ -41,6 +41,9 @@ public:
     void setHintButtonEnabled(bool enabled);
     void inSetingStatus(bool open);
     engine::Vec2 getHintButtonPosition() const;
+    // Height in this layer where the resting title bar's painted body ends: what lies above
+    // is covered by the bar.
+    float getTitleBarFoot() const;
     engine::Vec2 getCoinPos() const;
     engine::Vec2 getCoinLabelPos() const;
 
@@ -134,6 +137,7 @@ private:
     float gameBoxY = 0;                         // 0.43H
     float goalBoxY = 0;                         // 0.175 of 1920 below the top
     float titleY = 0;                           // 0.06 of 1920 below the top
+    float titleFoot = 0;                        // clear rows at the foot of the bar's art
     int finishGold = 0;                         // coins paid by the current finish box
     int flyingGold = 0;                         // stored award coins still flying in
 };
