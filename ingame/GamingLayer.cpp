@@ -12,6 +12,7 @@
 #include "dialogs/GameSetLayer.h"
 #include "engine/EventLog.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -81,12 +82,16 @@ std::shared_ptr<GamingLayer> GamingLayer::create() {
 
 GamingLayer::GamingLayer() {
     const engine::Size size = C::getSize();
-    buttonY = 0.08f * size.height;
+    // The buttons stay in thumb reach at the bottom and the title bar at the top, each clear
+    // of what the platform keeps there. The goal box and the card are one block with the gap
+    // they have on 9:16: a taller screen puts its spare height above and below the block, not
+    // inside it.
+    buttonY = ScreenLayout::fromBottom(0.08f);
     firstButtonX = 0.3f * size.width;
     buttonGap = 0.5f * size.width - 0.3f * size.width;
-    gameBoxY = 0.43f * size.height;
-    // The title bar and the goal box tucked under it belong to the top edge.
-    goalBoxY = ScreenLayout::fromTop(0.825f);
+    const float spare = ScreenLayout::spareHeight();
+    gameBoxY = ScreenLayout::fromBottom(0.43f) + 0.5f * spare;
+    goalBoxY = ScreenLayout::fromTop(0.825f) - 0.5f * spare;
     titleY = ScreenLayout::fromTop(0.94f);
 }
 
@@ -98,7 +103,7 @@ bool GamingLayer::init() {
     gaming_layer = this;
     boxNumber = 1;
     const engine::Size size = C::getSize();
-    spareBoxPosition = {2.0f * size.width, 0.43f * size.height};
+    spareBoxPosition = {2.0f * size.width, gameBoxY};
     buildLayout();
     if (!gameBox1 || !gameBox2 || !goalBox) return false;
     buildGrids();
@@ -135,6 +140,16 @@ void GamingLayer::buildLayout() {
         if (!body && !titleBar->getChildren().empty())
             body = dynamic_cast<const engine::Sprite*>(titleBar->getChildren().front().get());
         titleFoot = clearFoot(body);
+        // Lowered below a notch, the bar's body still runs on up to the screen's top edge in
+        // the colour of its top row (the art's brown, lightened by 4 %).
+        if (const float notch = ScreenLayout::insets().top; notch > 0) {
+            const engine::Size t = titleBar->getContentSize();
+            if (auto above =
+                    engine::LayerColor::create({112, 89, 80, 255}, t.width, notch + 2.0f)) {
+                above->setPosition(0, t.height - 1.0f);
+                titleBar->addChild(std::move(above), -3);
+            }
+        }
         // The bar spans the screen: the settings button and the coins keep their distance
         // from its ends, the level label stays in its middle.
         const engine::Size t = titleBar->getContentSize();

@@ -155,7 +155,7 @@ bool GameAboutLayer::init() {
     onEnded(swapplinButton, [this] { onSwapplinTouch(); });
 
     if (auto notice = engine::Sprite::createWithSpriteFrameName("copy_right.png")) {
-        notice->setPosition(w * 0.5f, h * 0.05f);
+        notice->setPosition(w * 0.5f, ScreenLayout::fromBottom(0.05f));
         notice->setOpacity(150);
         content->addChild(std::move(notice));
     }

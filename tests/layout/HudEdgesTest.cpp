@@ -3,9 +3,11 @@
 // the level label stays in the middle; nothing of the HUD is painted over the goal figure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "board/BoardSession.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
@@ -18,10 +20,15 @@
 namespace {
 
 struct Shape {
-    float width, height;  // window pixels
+    float width, height;          // window pixels
+    ScreenLayout::Insets insets;  // window pixels the platform keeps
 };
 
-class HudEdgesTest : public ::testing::TestWithParam<Shape> {};
+class HudEdgesTest : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override { ScreenLayout::setWindowInsets(GetParam().insets); }
+    void TearDown() override { ScreenLayout::setWindowInsets({}); }
+};
 
 engine::Rect worldBox(const engine::Node* node) {
     const engine::Size s = node->getContentSize();
@@ -43,17 +50,41 @@ TEST_P(HudEdgesTest, TheTitleBarSpansTheScreenAndItsItemsKeepToTheirEdges) {
     const engine::Rect barBox = worldBox(bar);
     EXPECT_LE(barBox.getMinX(), 0.01f);
     EXPECT_GE(barBox.getMaxX(), screen.width - 0.01f);
-    EXPECT_GE(barBox.getMaxY(), screen.height - 1.0f) << "the bar reaches the top edge";
+    // Below a notch the bar's body runs on up under it.
+    float barTop = barBox.getMaxY();
+    for (const auto& part : bar->getChildren())
+        barTop = std::max(barTop, worldBox(part.get()).getMaxY());
+    EXPECT_GE(barTop, screen.height - 1.0f) << "the bar reaches the top edge";
 
-    // The distances measured on the 1080 x 1920 reference.
+    // The distances measured on the 1080 x 1920 reference, from the edges of the safe area.
+    const ScreenLayout::Insets in = ScreenLayout::insets();
     const engine::Vec2 settings = testsupport::centreOf(hud->getSetButton());
-    EXPECT_NEAR(screen.width - settings.x, 108.0f, 0.01f);
-    EXPECT_NEAR(screen.height - settings.y, 115.2f, 0.01f);
-    EXPECT_NEAR(hud->getCoinPos().x, 75.6f, 0.01f);
-    EXPECT_NEAR(hud->getCoinLabelPos().x, 178.2f, 0.01f);
+    EXPECT_NEAR(screen.width - in.right - settings.x, 108.0f, 0.01f);
+    EXPECT_NEAR(screen.height - in.top - settings.y, 115.2f, 0.01f);
+    EXPECT_NEAR(hud->getCoinPos().x - in.left, 75.6f, 0.01f);
+    EXPECT_NEAR(hud->getCoinLabelPos().x - in.left, 178.2f, 0.01f);
     EXPECT_NEAR(testsupport::centreOf(hud->getLevelLabel()).x, 0.5f * screen.width, 0.01f);
-    // The goal box stays tucked under the bar.
-    EXPECT_NEAR(screen.height - hud->getGoalBox()->getPositionY(), 336.0f, 0.01f);
+    // The buttons' resting height (they may still be flying in).
+    EXPECT_NEAR(hud->getHintButtonPosition().y - in.bottom, 153.6f, 0.01f);
+    if (screen.height - in.top - in.bottom == 1920.0f) {
+        // No spare height: the goal box stays tucked under the bar.
+        EXPECT_NEAR(screen.height - in.top - hud->getGoalBox()->getPositionY(), 336.0f, 0.01f);
+    }
+
+    // The goal box and the card are one block, the gap between them as on 9:16 (within a
+    // quarter), the block in the middle third of the room between the buttons and the bar.
+    const engine::Rect goal = worldBox(hud->getGoalBox());
+    const engine::Rect card = worldBox(hud->getGameBox());
+    constexpr float kReferenceGap = 1369.0f - (335.6f + 980.0f);
+    const float gap = goal.getMinY() - card.getMaxY();
+    EXPECT_GE(gap, kReferenceGap - 0.01f);
+    EXPECT_LE(gap, 1.25f * kReferenceGap);
+    const float low =
+        hud->getHintButtonPosition().y + 0.5f * hud->getHintButton()->getContentSize().height;
+    const float high = barBox.getMinY();
+    const float middle = 0.5f * (card.getMinY() + goal.getMaxY());
+    EXPECT_GE(middle, low + (high - low) / 3.0f);
+    EXPECT_LE(middle, low + 2.0f * (high - low) / 3.0f);
 }
 
 // Every point of the goal grid, and the half width of a goal line around it, must show: on a
@@ -103,8 +134,9 @@ TEST_P(HudEdgesTest, NothingOfTheHudIsPaintedOverTheGoalFigure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudEdgesTest,
-                         ::testing::Values(Shape{1080, 1920}, Shape{1080, 2400}, Shape{1080, 2520},
-                                           Shape{1536, 2048}, Shape{1668, 2388}, Shape{834, 1194},
-                                           Shape{1200, 1200}));
+                         ::testing::Values(Shape{1080, 1920, {}}, Shape{1080, 2400, {}},
+                                           Shape{1080, 2520, {}}, Shape{1536, 2048, {}},
+                                           Shape{1668, 2388, {}}, Shape{834, 1194, {}},
+                                           Shape{1200, 1200, {}}, Shape{360, 800, {40, 34, 0, 0}}));
 
 }  // namespace
