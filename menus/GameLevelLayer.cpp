@@ -102,8 +102,14 @@ bool GameLevelLayer::init() {
     const auto unableFrame = engine::Sprite::createWithSpriteFrameName(unable);
     if (!unableFrame) return false;
     gridStep = unableFrame->getContentSize().width * 1.4f;
-    gridLeftX = w * 0.5f - gridStep;
-    gridTopY = h * 0.5f + gridStep * 1.5f;
+    // The grid and its page dots are one block in the safe area, as far apart as on 9:16: a
+    // taller screen puts its spare height above and below the block.
+    const engine::Rect safe = ScreenLayout::safeArea();
+    const float lift = 0.5f * ScreenLayout::spareHeight();
+    const float gridMiddleY = ScreenLayout::fromBottom(0.5f) + lift;
+    gridLeftX = safe.getMidX() - gridStep;
+    gridTopY = gridMiddleY + gridStep * 1.5f;
+    const float arrowInset = (gridLeftX - safe.getMinX()) / 3.0f;
     dotStep = w * 0.04f;
     lastLevel = GameData::getLastLevel();
     levelTotal = GameData::getLevelTot(mode);
@@ -167,17 +173,17 @@ bool GameLevelLayer::init() {
         addChild(MyButton::create("side_left_button_a.png", "side_left_button_b.png", ""), 1);
     if (sideLeft) {
         onEnded(sideLeft, [this] { onSideLeftTouch(); });
-        sideLeft->setPosition(gridLeftX / 3.0f, h * 0.5f);
+        sideLeft->setPosition(safe.getMinX() + arrowInset, gridMiddleY);
     }
     sideRight =
         addChild(MyButton::create("side_right_button_a.png", "side_right_button_b.png", ""), 1);
     if (sideRight) {
         onEnded(sideRight, [this] { onSideRightTouch(); });
-        sideRight->setPosition(w - gridLeftX / 3.0f, h * 0.5f);
+        sideRight->setPosition(safe.getMaxX() - arrowInset, gridMiddleY);
     }
 
     dotRow = addChild(engine::Node::create());
-    dotRow->setPosition(w * 0.5f, h * 0.085f);
+    dotRow->setPosition(safe.getMidX(), ScreenLayout::fromBottom(0.085f) + lift);
     const float first = pageCount % 2 == 1
                             ? -dotStep * static_cast<float>(pageCount / 2)
                             : -dotStep * static_cast<float>(pageCount / 2 - 1) - dotStep * 0.5f;
