@@ -64,6 +64,14 @@ float fromBottom(float fraction) {
     return insets().bottom + fraction * kReference.height;
 }
 
+float fromCentre(float fraction) {
+    return safeArea().getMidX() + (fraction - 0.5f) * kReference.width;
+}
+
+float inBlock(float fraction) {
+    return fromBottom(fraction) + 0.5f * spareHeight();
+}
+
 float spareHeight() {
     return std::max(0.0f, safeArea().size.height - kReference.height);
 }

@@ -47,6 +47,13 @@ float fromBottom(float fraction);
 // `fraction` of the reference width, kept as far from the node's right end (less the safe
 // area's right inset).
 float rightOf(float width, float fraction);
+// x of an item that stood at `fraction` of the reference width, kept as far from the middle
+// of the safe area as it was from the reference's middle: things laid out over the board,
+// which stays in the middle at its own size.
+float fromCentre(float fraction);
+// y of an item that stood at `fraction` of the reference height and goes with the goal box
+// and the board, which a tall screen keeps together in the middle of the safe area.
+float inBlock(float fraction);
 // Height the safe area has beyond the reference's 1920: what a tall screen can spread
 // between the items held to the top and those held to the bottom. 0 on 9:16.
 float spareHeight();
