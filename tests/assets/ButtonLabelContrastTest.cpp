@@ -2,8 +2,9 @@
 // measured on the built sheets' own pixels where the label lies: a band across the middle of
 // the face, as tall as the label's letters and a little over half the face wide. The labels are
 // large text on a phone, so every pixel under them keeps 3 : 1 against white and the band as a
-// whole 4.5 : 1. The page dots of level selection keep 3 : 1 against the mode's sky, both the
-// current page's dot and the others.
+// whole 4.5 : 1. The page dots of level selection, on each mode's sky where the dots stand: the
+// current page's dot keeps 3 : 1 against the sky, the others (shown at 100 / 255) keep 3 : 1
+// between their core and its halo, and the current core differs from the others' by 3 : 1.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,46 @@ TEST(ButtonLabelContrast, WhiteLabelsStandOutFromTheirButtons) {
                     c.worst, c.mean);
         EXPECT_GE(c.worst, 3.0) << button.frame;
         EXPECT_GE(c.mean, 4.5) << button.frame;
+    }
+}
+
+// sRGB `top` at `alpha` over `ground`, as the renderer blends.
+LinearRgb over(const std::uint8_t* top, double alpha, const std::uint8_t* ground) {
+    auto mix = [&](int i) {
+        return static_cast<std::uint8_t>(top[i] * alpha + ground[i] * (1.0 - alpha) + 0.5);
+    };
+    return fromSrgb(mix(0), mix(1), mix(2));
+}
+
+TEST(ButtonLabelContrast, PageDotsStandOutFromTheSky) {
+    const auto frames = loadFrames();
+    const auto dot = frames.find("page_num_dot.png");
+    ASSERT_NE(dot, frames.end());
+    const Frame& f = dot->second;
+    const std::uint8_t* core = f.pixel(f.w / 2, f.h / 2);
+    const std::uint8_t* halo = f.pixel(f.w / 2, 1);  // near the top of the halo
+    ASSERT_EQ(core[3], 255);
+    ASSERT_EQ(halo[3], 255);
+    constexpr double kOther = 100.0 / 255.0;  // the other pages' dots
+    for (std::string_view background : AssetCatalog::kBackgrounds) {
+        const auto image =
+            engine::Image::loadFile((assetRoot() / std::string(background)).string());
+        ASSERT_TRUE(image) << background;
+        // The dots stand 0.085 of the height above the bottom, in the middle.
+        const std::uint8_t* sky =
+            image->pixel(image->width() / 2, static_cast<int>(0.915 * image->height()));
+        const LinearRgb current = over(core, 1.0, sky);
+        const LinearRgb otherCore = over(core, kOther, sky);
+        const LinearRgb otherHalo = over(halo, kOther, sky);
+        const LinearRgb ground = fromSrgb(sky[0], sky[1], sky[2]);
+        std::printf(
+            "%s: current dot %.2f : 1 on the sky, other dots %.2f : 1 in their halo, "
+            "current against other %.2f : 1\n",
+            std::string(background).c_str(), contrastRatio(current, ground),
+            contrastRatio(otherCore, otherHalo), contrastRatio(current, otherCore));
+        EXPECT_GE(contrastRatio(current, ground), 3.0) << background;
+        EXPECT_GE(contrastRatio(otherCore, otherHalo), 3.0) << background;
+        EXPECT_GE(contrastRatio(current, otherCore), 3.0) << background;
     }
 }
 
