@@ -61,13 +61,15 @@ EM_JS(void, pageCanvasSize, (int* width, int* height), {
 EM_JS(void, pageSafeAreaInsets, (float* out), {
     var probe = document.createElement("div");
     probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
-        "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
-        "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+                          "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+                          "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
     document.body.appendChild(probe);
     var style = getComputedStyle(probe);
     var inset = {
-        top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
-        bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0
+        top : parseFloat(style.paddingTop) || 0,
+        right : parseFloat(style.paddingRight) || 0,
+        bottom : parseFloat(style.paddingBottom) || 0,
+        left : parseFloat(style.paddingLeft) || 0
     };
     probe.remove();
     var box = Module["canvas"].getBoundingClientRect();
