@@ -108,11 +108,12 @@ bool GameHintLayer::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos, engine
             C::getStringFromDictionary(tutorial ? "help_hint_label" : "hint_label"),
             AssetCatalog::kFont, tutorial ? 75.0f : 85.0f))) {
         title->setTextColor({255, 255, 255, 255});
-        title->setPosition(0.5f * size.width, 0.67f * size.height);
+        title->setPosition(0.5f * size.width, ScreenLayout::inBlock(0.67f));
         ScreenLayout::fitWidth(title, size.width - 2.0f * ScreenLayout::kTextPadding);
     }
 
-    const engine::Vec2 coinAt{0.28f * size.width, 0.5f * size.height};
+    // The two tiles lie over the board, as far apart as on 9:16, wherever the board is.
+    const engine::Vec2 coinAt{ScreenLayout::fromCentre(0.28f), ScreenLayout::inBlock(0.5f)};
     if (tutorial) {
         MyButton* free = panel->addChild(
             MyButton::create("hint_coin_free_button_a.png", "hint_coin_free_button_b.png", ""));
@@ -134,7 +135,7 @@ bool GameHintLayer::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos, engine
     videoButton =
         panel->addChild(MyButton::create("hint_video_button_a.png", "hint_video_button_b.png", ""));
     if (videoButton) {
-        videoButton->setPosition(0.72f * size.width, 0.5f * size.height);
+        videoButton->setPosition(ScreenLayout::fromCentre(0.72f), ScreenLayout::inBlock(0.5f));
         onRelease(videoButton, [this] { onHintVideoTouch(); });
     }
 

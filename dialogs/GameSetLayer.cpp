@@ -2,6 +2,7 @@
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
+#include "app/ScreenLayout.h"
 #include "audio/MySound.h"
 #include "core/board/MyGame.h"
 #include "dialogs/CloseIcon.h"
@@ -48,11 +49,12 @@ std::shared_ptr<GameSetLayer> GameSetLayer::create(engine::Vec2 closePos, Gaming
 }
 
 GameSetLayer::GameSetLayer() {
-    const engine::Size size = C::getSize();
-    switchPosition = {0.35f * size.width, 0.6f * size.height};
-    quitPosition = {0.5f * size.width, 0.38f * size.height};
-    rowGap = 0.11f * size.height;
-    labelX = 0.57f * size.width;
+    // Laid out over the board: the switches, their labels and the quit button keep their 9:16
+    // distances from one another and go where the board goes, whatever the screen's shape.
+    switchPosition = {ScreenLayout::fromCentre(0.35f), ScreenLayout::inBlock(0.6f)};
+    quitPosition = {ScreenLayout::fromCentre(0.5f), ScreenLayout::inBlock(0.38f)};
+    rowGap = 0.11f * ScreenLayout::kReference.height;
+    labelX = ScreenLayout::fromCentre(0.57f);
 }
 
 GameSetLayer::~GameSetLayer() {

@@ -44,6 +44,8 @@ public:
     engine::ControlSwitch* getMusicSwitch() const { return musicSwitch; }
     engine::ControlSwitch* getSoundSwitch() const { return soundSwitch; }
     MyButton* getQuitButton() const { return quitButton; }
+    engine::Label* getMusicLabel() const { return musicLabel; }
+    engine::Label* getSoundLabel() const { return soundLabel; }
     MyButton* getCloseButton() const { return closeButton; }
     const std::array<engine::Sprite*, 3>& getBars() const { return bars; }
     bool isClosing() const { return closing; }

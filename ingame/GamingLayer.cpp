@@ -1,5 +1,6 @@
 #include "ingame/GamingLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,9 +12,10 @@
 #include "dialogs/GameSetLayer.h"
 #include "engine/EventLog.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
-#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveActions.h"
@@ -38,13 +40,16 @@ std::shared_ptr<engine::Node> makeTitleBar(float width) {
     auto art = engine::Sprite::createWithSpriteFrameName("title.png");
     if (!art || width <= art->getContentSize().width) return art;
     const engine::Size t = art->getContentSize();
-    auto band = engine::Scale9Sprite::createWithSpriteFrameName("title_band.png",
-                                                                engine::Rect{0, 0, 16, t.height});
-    if (!band) return art;
+    // The slice is the same all along, so it is widened by scaling it. Stretching it as a
+    // nine-slice would fill its whole frame and lose the clear foot the sheet trims away, and
+    // the body would reach down over the goal box.
+    auto band = engine::Sprite::createWithSpriteFrameName("title_band.png");
+    if (!band || band->getContentSize().width <= 0) return art;
     auto bar = engine::Node::create();
     bar->setAnchorPoint({0.5f, 0.5f});
     bar->setContentSize({width, t.height});
-    band->setContentSize({width, t.height});
+    band->setScaleX(width / band->getContentSize().width);
+    band->setScaleY(t.height / band->getContentSize().height);
     band->setPosition(0.5f * width, 0.5f * t.height);
     bar->addChild(std::move(band), -2);
     auto lay = [&bar](const char* frame, engine::Vec2 centre) {
@@ -58,6 +63,15 @@ std::shared_ptr<engine::Node> makeTitleBar(float width) {
     return bar;
 }
 
+// Height of the clear foot a sprite's sheet trimmed from the bottom of its frame.
+float clearFoot(const engine::Sprite* sprite) {
+    if (!sprite || !sprite->getSpriteFrame()) return 0.0f;
+    const engine::SpriteFrame& frame = *sprite->getSpriteFrame();
+    const float foot =
+        0.5f * (frame.getOriginalSize().height - frame.getRect().size.height) + frame.getOffset().y;
+    return std::max(0.0f, foot) * sprite->getScaleY();
+}
+
 }  // namespace
 
 std::shared_ptr<GamingLayer> GamingLayer::create() {
@@ -68,12 +82,16 @@ std::shared_ptr<GamingLayer> GamingLayer::create() {
 
 GamingLayer::GamingLayer() {
     const engine::Size size = C::getSize();
-    buttonY = 0.08f * size.height;
+    // The buttons stay in thumb reach at the bottom and the title bar at the top, each clear
+    // of what the platform keeps there. The goal box and the card are one block with the gap
+    // they have on 9:16: a taller screen puts its spare height above and below the block, not
+    // inside it.
+    buttonY = ScreenLayout::fromBottom(0.08f);
     firstButtonX = 0.3f * size.width;
     buttonGap = 0.5f * size.width - 0.3f * size.width;
-    gameBoxY = 0.43f * size.height;
-    // The title bar and the goal box tucked under it belong to the top edge.
-    goalBoxY = ScreenLayout::fromTop(0.825f);
+    const float spare = ScreenLayout::spareHeight();
+    gameBoxY = ScreenLayout::fromBottom(0.43f) + 0.5f * spare;
+    goalBoxY = ScreenLayout::fromTop(0.825f) - 0.5f * spare;
     titleY = ScreenLayout::fromTop(0.94f);
 }
 
@@ -85,7 +103,7 @@ bool GamingLayer::init() {
     gaming_layer = this;
     boxNumber = 1;
     const engine::Size size = C::getSize();
-    spareBoxPosition = {2.0f * size.width, 0.43f * size.height};
+    spareBoxPosition = {2.0f * size.width, gameBoxY};
     buildLayout();
     if (!gameBox1 || !gameBox2 || !goalBox) return false;
     buildGrids();
@@ -117,6 +135,21 @@ void GamingLayer::buildLayout() {
 
     titleBar = addChild(makeTitleBar(size.width), 3);
     if (titleBar) {
+        // The art itself, or on a wide screen the body stretched beneath the holder's items.
+        const auto* body = dynamic_cast<const engine::Sprite*>(titleBar);
+        if (!body && !titleBar->getChildren().empty())
+            body = dynamic_cast<const engine::Sprite*>(titleBar->getChildren().front().get());
+        titleFoot = clearFoot(body);
+        // Lowered below a notch, the bar's body still runs on up to the screen's top edge in
+        // the colour of its top row (the art's brown, lightened by 4 %).
+        if (const float notch = ScreenLayout::insets().top; notch > 0) {
+            const engine::Size t = titleBar->getContentSize();
+            if (auto above =
+                    engine::LayerColor::create({112, 89, 80, 255}, t.width, notch + 2.0f)) {
+                above->setPosition(0, t.height - 1.0f);
+                titleBar->addChild(std::move(above), -3);
+            }
+        }
         // The bar spans the screen: the settings button and the coins keep their distance
         // from its ends, the level label stays in its middle.
         const engine::Size t = titleBar->getContentSize();
@@ -235,6 +268,11 @@ void GamingLayer::setHintButtonEnabled(bool enabled) {
 
 void GamingLayer::inSetingStatus(bool open) {
     if (setButton) setButton->setOpacity(open ? 0 : 255);
+}
+
+float GamingLayer::getTitleBarFoot() const {
+    if (!titleBar) return C::getSize().height;
+    return titleY - titleBar->getAnchorPoint().y * titleBar->getContentSize().height + titleFoot;
 }
 
 engine::Vec2 GamingLayer::getHintButtonPosition() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/C.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 
@@ -29,6 +30,9 @@ public:
 
     engine::Sprite* getGameBox() const { return boxNumber == 1 ? gameBox1 : gameBox2; }
     engine::Sprite* getGoalBox() const { return goalBox; }
+    // Where the current card rests: the middle of the screen's width, and as high as keeps it
+    // together with the goal box in the room between the title bar and the buttons.
+    engine::Vec2 getGameBoxHome() const { return {0.5f * C::getSize().width, gameBoxY}; }
     std::vector<engine::Sprite*> getPointVector() const {
         return boxNumber == 1 ? pointVector1 : pointVector2;
     }
@@ -41,6 +45,9 @@ public:
     void setHintButtonEnabled(bool enabled);
     void inSetingStatus(bool open);
     engine::Vec2 getHintButtonPosition() const;
+    // Height in this layer where the resting title bar's painted body ends: what lies above
+    // is covered by the bar.
+    float getTitleBarFoot() const;
     engine::Vec2 getCoinPos() const;
     engine::Vec2 getCoinLabelPos() const;
 
@@ -103,7 +110,7 @@ private:
     static GamingLayer* gaming_layer;  // the most recently set-up HUD
 
     int boxNumber = 1;                   // current game box: 1 or 2
-    engine::Vec2 spareBoxPosition;       // where the idle box waits: (2W, 0.43H)
+    engine::Vec2 spareBoxPosition;       // where the idle box waits: 2W, at the card's height
     MyButton* setButton = nullptr;       // settings, on the title bar
     MyButton* backButton = nullptr;      // undo
     MyButton* retryButton = nullptr;     // restart
@@ -128,12 +135,13 @@ private:
     std::vector<engine::Sprite*> pointVector1;  // points of game box 1, grid order
     std::vector<engine::Sprite*> pointVector2;  // points of game box 2
     std::vector<engine::Vec2> goalPointVector;  // goal-grid positions in the goal box
-    float buttonY = 0;                          // 0.08H
+    float buttonY = 0;                          // 0.08 of 1920 above the bottom
     float firstButtonX = 0;                     // 0.3W
     float buttonGap = 0;                        // 0.2W
-    float gameBoxY = 0;                         // 0.43H
-    float goalBoxY = 0;                         // 0.175 of 1920 below the top
-    float titleY = 0;                           // 0.06 of 1920 below the top
-    int finishGold = 0;                         // coins paid by the current finish box
-    int flyingGold = 0;                         // stored award coins still flying in
+    float gameBoxY = 0;   // 0.43 of 1920 above the bottom, raised on a tall screen
+    float goalBoxY = 0;   // 0.175 of 1920 below the top, lowered on a tall screen
+    float titleY = 0;     // 0.06 of 1920 below the top
+    float titleFoot = 0;  // clear rows at the foot of the bar's art
+    int finishGold = 0;   // coins paid by the current finish box
+    int flyingGold = 0;   // stored award coins still flying in
 };

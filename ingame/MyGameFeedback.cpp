@@ -19,6 +19,7 @@
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
+#include "ingame/GamingLayer.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ std::shared_ptr<engine::Sprite> copyOf(const engine::Sprite* sprite, bool turned
 // A clipping node at the game box's resting centre whose shape is `holder`, with the light on
 // top; the light runs `travel`.
 engine::ClippingNode* addSweep(engine::Node* board, std::shared_ptr<engine::Node> holder,
-                               std::shared_ptr<engine::Sprite> light, engine::Size box) {
-    const engine::Size screen = C::getSize();
+                               std::shared_ptr<engine::Sprite> light, engine::Size box,
+                               engine::Vec2 centre) {
     auto clip = engine::ClippingNode::create(holder);
-    clip->setPosition(0.5f * screen.width, 0.43f * screen.height);
+    clip->setPosition(centre);
     clip->setContentSize(box);
     clip->setAlphaThreshold(0.5f);
     clip->addChild(std::move(holder), 1);
@@ -153,7 +154,8 @@ void MyGame::switchAction() {
         if (auto copy = copyOf(point, false)) holder->addChild(std::move(copy), 2);
     }
     engine::Sprite* lightRaw = light.get();
-    engine::ClippingNode* clip = addSweep(this, std::move(holder), std::move(light), box);
+    engine::ClippingNode* clip =
+        addSweep(this, std::move(holder), std::move(light), box, gamingLayer->getGameBoxHome());
     if (lightRaw) lightRaw->runAction(engine::MoveBy::create(0.4f, {box.width, 0.0f}));
     runAction(
         engine::Sequence::create(engine::DelayTime::create(0.4f),
@@ -183,7 +185,8 @@ void MyGame::lightLineAndPoint() {
     lightTime = travel / 1500.0f;
     lightWait = static_cast<float>(static_cast<double>(lightTime) + 0.3 + 0.1);
     engine::Sprite* lightRaw = light.get();
-    lightClip = addSweep(this, std::move(holder), std::move(light), box);
+    lightClip =
+        addSweep(this, std::move(holder), std::move(light), box, gamingLayer->getGameBoxHome());
 
     const engine::Size screen = C::getSize();
     auto dim = engine::LayerColor::create({0, 0, 0, 0}, screen.width, screen.height);

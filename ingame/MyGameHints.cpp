@@ -1,6 +1,7 @@
 // Hint mode and the tutorial steps: which hint is current and what it shows, which line and
 // point a tutorial step accepts, and how the steps advance. The arrow, the double-tap cue, the
 // dimming, the hand and the texts are drawn by HintArrow and TutorialArt.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -228,7 +229,13 @@ void MyGame::makeBlackBox(int tutorialMode, int step) {
                 TutorialArt::windowAround(engine::Rect(r.origin.x, r.origin.y, r.width, r.height)));
         }
         if (!doubleTap && !switching) {
-            windows.push_back({goalBox->getPosition(), goalBox->getContentSize()});
+            // The goal box is tucked under the title bar: its window stops at the bar's foot,
+            // so that no slice of the bar shows undimmed.
+            const engine::Rect goal = goalBox->getBoundingBox();
+            const float top = std::min(goal.getMaxY(), gamingLayer->getTitleBarFoot());
+            if (top > goal.getMinY())
+                windows.push_back({{goal.getMidX(), 0.5f * (goal.getMinY() + top)},
+                                   {goal.size.width, top - goal.getMinY()}});
         }
     }
     blackBox = TutorialArt::makeBlackBox(this, windows, helpStep == 1 ? 0.0f : 0.5f);

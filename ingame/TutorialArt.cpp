@@ -1,5 +1,6 @@
 #include "ingame/TutorialArt.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/AssetCatalog.h"
@@ -25,6 +26,7 @@ constexpr float kTextSlide = 75.0f;   // how far a text slides in and out
 constexpr float kHandScale = 1.2f;    // the hand's resting scale
 constexpr float kTapScale = 1.3f;     // the hand lifted over the spot it taps
 constexpr uint8_t kDimOpacity = 153;  // the dimming, of 255
+constexpr float kEdgeMargin = 16.0f;  // kept between the hand and the screen's bottom edge
 
 engine::Rect helpBoxInsets() {
     const auto& i = AssetCatalog::kHelpBoxInsets;
@@ -68,8 +70,15 @@ engine::Sprite* TutorialArt::makeHand(engine::Node* board, engine::Vec2 start, e
     if (!board) return nullptr;
     auto picture = engine::Sprite::createWithSpriteFrameName("hand.png");
     if (!picture) return nullptr;
-    const engine::Vec2 s = board->convertToNodeSpace(start);
-    const engine::Vec2 e = board->convertToNodeSpace(end);
+    // The hand hangs below and right of its fingertip. Pointing at something near the bottom
+    // edge (the hint button) it would run off the screen, so there it reaches down from above
+    // instead: mirrored top to bottom, with the fingertip kept on the same spot.
+    const float reach = 0.5f * picture->getContentSize().height * kTapScale;
+    const bool fromAbove = std::min(start.y, end.y) - reach < kEdgeMargin;
+    const engine::Vec2 lift{0.0f, fromAbove ? -2.0f * kFingertipOffset.y : 0.0f};
+    const engine::Vec2 s = board->convertToNodeSpace(start + lift);
+    const engine::Vec2 e = board->convertToNodeSpace(end + lift);
+    picture->setFlippedY(fromAbove);
     picture->setScale(kHandScale);
     picture->setPosition(s);
     picture->setOpacity(0);

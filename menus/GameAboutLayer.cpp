@@ -144,8 +144,10 @@ bool GameAboutLayer::init() {
         if (!button) return nullptr;
         const float bh = button->getContentSize().height;
         button->setPosition(x, headingY - bh * 0.5f - lineHeight(heading) * 1.5f);
-        if (engine::Label* label = addText(content, name, 30, false)) {
-            label->setPosition(x, button->getPositionY() - bh * 0.5f - lineHeight(label) * 1.5f);
+        // As tall as the panel's other small texts.
+        if (engine::Label* label = addText(content, name, 40, false)) {
+            // Close under its icon, leaving room above the copyright line.
+            label->setPosition(x, button->getPositionY() - bh * 0.5f - lineHeight(label) * 0.8f);
         }
         return button;
     };
@@ -155,7 +157,13 @@ bool GameAboutLayer::init() {
     onEnded(swapplinButton, [this] { onSwapplinTouch(); });
 
     if (auto notice = engine::Sprite::createWithSpriteFrameName("copy_right.png")) {
-        notice->setPosition(w * 0.5f, h * 0.05f);
+        // Above the panel's inner frame line (its art draws the line 54 units up from its
+        // foot, 3 wide, and a stretched panel keeps its foot), and clear of a home indicator.
+        constexpr float kFrameLineTop = 56.0f, kGap = 14.0f;
+        const float panelFoot = panel ? 0.5f * h - 0.5f * panel->getContentSize().height : 0.0f;
+        notice->setPosition(w * 0.5f, std::max(ScreenLayout::fromBottom(0.05f),
+                                               panelFoot + kFrameLineTop + kGap +
+                                                   0.5f * notice->getContentSize().height));
         notice->setOpacity(150);
         content->addChild(std::move(notice));
     }

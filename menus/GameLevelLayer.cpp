@@ -52,6 +52,17 @@ std::shared_ptr<engine::FiniteTimeAction> easedMove(float seconds, engine::Vec2 
     return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
 }
 
+// Where the mode button waits off the left edge: far enough that the name hanging to its right
+// is off screen too, since the two fly as one.
+float modeButtonAwayX(const MyButton* button, const engine::Label* name) {
+    float reach = button->getContentSize().width;
+    if (name) {
+        const engine::Rect r = name->getBoundingBox();  // in the holder, laid out on the button
+        reach = std::max(reach, r.getMaxX());
+    }
+    return -reach;
+}
+
 }  // namespace
 
 GameLevelLayer* GameLevelLayer::level_layer = nullptr;
@@ -91,8 +102,14 @@ bool GameLevelLayer::init() {
     const auto unableFrame = engine::Sprite::createWithSpriteFrameName(unable);
     if (!unableFrame) return false;
     gridStep = unableFrame->getContentSize().width * 1.4f;
-    gridLeftX = w * 0.5f - gridStep;
-    gridTopY = h * 0.5f + gridStep * 1.5f;
+    // The grid and its page dots are one block in the safe area, as far apart as on 9:16: a
+    // taller screen puts its spare height above and below the block.
+    const engine::Rect safe = ScreenLayout::safeArea();
+    const float lift = 0.5f * ScreenLayout::spareHeight();
+    const float gridMiddleY = ScreenLayout::fromBottom(0.5f) + lift;
+    gridLeftX = safe.getMidX() - gridStep;
+    gridTopY = gridMiddleY + gridStep * 1.5f;
+    const float arrowInset = (gridLeftX - safe.getMinX()) / 3.0f;
     dotStep = w * 0.04f;
     lastLevel = GameData::getLastLevel();
     levelTotal = GameData::getLevelTot(mode);
@@ -156,17 +173,17 @@ bool GameLevelLayer::init() {
         addChild(MyButton::create("side_left_button_a.png", "side_left_button_b.png", ""), 1);
     if (sideLeft) {
         onEnded(sideLeft, [this] { onSideLeftTouch(); });
-        sideLeft->setPosition(gridLeftX / 3.0f, h * 0.5f);
+        sideLeft->setPosition(safe.getMinX() + arrowInset, gridMiddleY);
     }
     sideRight =
         addChild(MyButton::create("side_right_button_a.png", "side_right_button_b.png", ""), 1);
     if (sideRight) {
         onEnded(sideRight, [this] { onSideRightTouch(); });
-        sideRight->setPosition(w - gridLeftX / 3.0f, h * 0.5f);
+        sideRight->setPosition(safe.getMaxX() - arrowInset, gridMiddleY);
     }
 
     dotRow = addChild(engine::Node::create());
-    dotRow->setPosition(w * 0.5f, h * 0.085f);
+    dotRow->setPosition(safe.getMidX(), ScreenLayout::fromBottom(0.085f) + lift);
     const float first = pageCount % 2 == 1
                             ? -dotStep * static_cast<float>(pageCount / 2)
                             : -dotStep * static_cast<float>(pageCount / 2 - 1) - dotStep * 0.5f;
@@ -182,7 +199,7 @@ bool GameLevelLayer::init() {
     updateCoinLabel();
 
     // Everything waits off screen until the scene has come in.
-    if (modeButton) modeButton->setPositionX(-modeButton->getContentSize().width);
+    if (modeButton) modeButton->setPositionX(modeButtonAwayX(modeButton, modeLabel));
     if (coinBoard) coinBoard->setPositionX(w + coinBoard->getContentSize().width);
     if (pageView) pageView->setPositionY(-h);
     if (sideLeft) {
@@ -377,7 +394,9 @@ void GameLevelLayer::layerOutAction() {
     const engine::Size size = C::getSize();
     const float a = animationTime;
     if (modeButton)
-        modeButton->runAction(easedMove(a, {-size.width * 0.5f, ScreenLayout::fromTop(0.91f)}));
+        modeButton->runAction(
+            easedMove(a, {std::min(-size.width * 0.5f, modeButtonAwayX(modeButton, modeLabel)),
+                          ScreenLayout::fromTop(0.91f)}));
     if (coinBoard)
         coinBoard->runAction(easedMove(a, {size.width * 1.5f, ScreenLayout::fromTop(0.91f)}));
     if (pageView) pageView->runAction(easedMove(a, {0, 2 * size.height}));

@@ -60,13 +60,12 @@ void AutoPlayer::refuse(std::string why) {
 
 bool AutoPlayer::boardReady(const MyGame& game) const {
     const GamingLayer* hud = game.getGamingLayer();
-    const engine::Size size = C::getSize();
     if (game.getIsLocked() || !hud || hud->getFinishBox() || WatchVideoBox::sharedBox()) {
         return false;
     }
     if (hasShield(&game) || hasShield(hud)) return false;
     if (game.getIsTouching() && !game.getIsReleased()) return false;
-    return atRest(game.getGameBox(), {0.5f * size.width, 0.43f * size.height});
+    return atRest(game.getGameBox(), hud->getGameBoxHome());
 }
 
 bool AutoPlayer::pressButton(engine::Node* button) {

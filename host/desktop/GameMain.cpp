@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "app/ScreenLayout.h"
 #include "engine/EventLog.h"
 #include "engine/StaticMethodBridge.h"
 #include "host/desktop/AutoplayDriver.h"
@@ -51,6 +52,10 @@ int runGame(const std::vector<std::string>& args, HostBridge hostBridge) {
         engine::StaticMethodBridge::setPlatform(bridge);
     }
 
+    // Every run says its insets, so a phone starting the game again drops the last run's.
+    ScreenLayout::setWindowInsets(
+        {static_cast<float>(options.inset_top), static_cast<float>(options.inset_bottom),
+         static_cast<float>(options.inset_left), static_cast<float>(options.inset_right)});
     AppDelegate app;
     if (options.level_mode != 0) app.startAtLevel(options.level_mode, options.level_number);
     std::unique_ptr<AutoplayDriver> autoplay;

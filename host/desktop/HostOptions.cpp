@@ -40,6 +40,8 @@ const char* hostUsage() {
            "  --assets DIR         read the runtime assets from DIR\n"
            "  --lang en|zh         choose the language\n"
            "  --size WxH           initial window size in pixels (default 540x960)\n"
+           "  --insets T,B[,L,R]   window pixels a notch or home indicator keeps at the top,\n"
+           "                       bottom, left and right (default 0)\n"
            "  --level MODE N       open the board on level N of MODE (1 normal, 2 copy, 3 double)\n"
            "  --autoplay           let the board play itself by its hints\n"
            "  --shots DIR          with --autoplay, write a screenshot per solved level\n"
@@ -109,6 +111,27 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
                 return fail("--size takes WIDTHxHEIGHT in pixels, e.g. 540x960");
             options.window_width = static_cast<int>(w);
             options.window_height = static_cast<int>(h);
+        } else if (arg == "--insets") {
+            const auto usage = "--insets takes TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT in pixels";
+            const std::string* v = value();
+            if (!v) return fail(usage);
+            std::vector<std::string> parts;
+            for (size_t from = 0;;) {
+                const size_t comma = v->find(',', from);
+                parts.push_back(v->substr(from, comma - from));
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+            if (parts.size() != 2 && parts.size() != 4) return fail(usage);
+            int* fields[4] = {&options.inset_top, &options.inset_bottom, &options.inset_left,
+                              &options.inset_right};
+            for (size_t k = 0; k < parts.size(); ++k) {
+                long n = 0;
+                const Number read = parseNumber(parts[k], n);
+                if (read == Number::OutOfRange) return fail(outOfRange(arg, parts[k]));
+                if (read != Number::Ok || n < 0 || n > 4096) return fail(usage);
+                *fields[k] = static_cast<int>(n);
+            }
         } else if (arg == "--level") {
             long mode = 0, number = 0;
             const auto usage = "--level takes MODE (1, 2 or 3) and a level number >= 1";

@@ -22,6 +22,12 @@ struct HostOptions {
     int level_number = 0;
     std::string host_answers;  // how the stand-in phone answers (e.g. "video=skip,share=never")
     bool demo = false;         // run the engine's demo scene instead of the game
+    // --insets: window pixels the platform keeps along each edge (a notch, a home indicator),
+    // simulated on the desktop and passed by a phone's activity; the screens keep clear of them.
+    int inset_top = 0;
+    int inset_bottom = 0;
+    int inset_left = 0;
+    int inset_right = 0;
 };
 
 struct HostOptionsResult {

@@ -55,6 +55,31 @@ EM_JS(void, pageCanvasSize, (int* width, int* height), {
     HEAP32[height >> 2] = Math.max(1, Math.round(box.height));
 });
 
+// The page asks for viewport-fit=cover, so a notch or a home indicator may lie over the canvas:
+// env(safe-area-inset-*) says how far, read through a probe element's padding, and the part
+// of each that falls on the canvas is handed over in its CSS pixels.
+EM_JS(void, pageSafeAreaInsets, (float* out), {
+    var probe = document.createElement("div");
+    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+                          "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+                          "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+    document.body.appendChild(probe);
+    var style = getComputedStyle(probe);
+    var inset = {
+        top : parseFloat(style.paddingTop) || 0,
+        right : parseFloat(style.paddingRight) || 0,
+        bottom : parseFloat(style.paddingBottom) || 0,
+        left : parseFloat(style.paddingLeft) || 0
+    };
+    probe.remove();
+    var box = Module["canvas"].getBoundingClientRect();
+    var w = window.innerWidth, h = window.innerHeight;
+    HEAPF32[(out >> 2) + 0] = Math.max(0, inset.top - box.top);
+    HEAPF32[(out >> 2) + 1] = Math.max(0, inset.bottom - (h - box.bottom));
+    HEAPF32[(out >> 2) + 2] = Math.max(0, inset.left - box.left);
+    HEAPF32[(out >> 2) + 3] = Math.max(0, inset.right - (w - box.right));
+});
+
 }  // namespace
 
 // The share sheet's promise resolves outside any frame: the answer is handed to the engine's
@@ -91,6 +116,12 @@ void showProblem(std::string_view text) {
 
 void canvasSize(int* width, int* height) {
     pageCanvasSize(width, height);
+}
+
+ScreenLayout::Insets safeAreaInsets() {
+    float edges[4] = {0, 0, 0, 0};
+    pageSafeAreaInsets(edges);
+    return {edges[0], edges[1], edges[2], edges[3]};
 }
 
 }  // namespace WebPage

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/ScreenLayout.h"
+
 // The page around the game: its settings (the page's own defaults, overridden by the address's
 // query, "?level=1,3&store-page=https://..."), and the browser services the host uses.
 namespace WebPage {
@@ -22,5 +24,9 @@ void showProblem(std::string_view text);
 
 // The canvas's size in CSS pixels.
 void canvasSize(int* width, int* height);
+
+// What a notch or a home indicator covers of the canvas along each edge, in CSS pixels (the
+// page's env(safe-area-inset-*)).
+ScreenLayout::Insets safeAreaInsets();
 
 }  // namespace WebPage

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/ScreenLayout.h"
 #include "engine/Log.h"
 #include "engine/StaticMethodBridge.h"
 #include "host/web/WebBridge.h"
@@ -63,6 +64,7 @@ int main() {
         else
             engine::logWarning("level setting \"" + asked + "\" is not MODE,LEVEL; ignored");
     }
+    ScreenLayout::setWindowInsets(WebPage::safeAreaInsets());
     if (!page->host.start(page->app)) return cannotStart(page->app.startError());
     return 0;
 }

@@ -37,11 +37,50 @@ TEST(HostOptions, DefaultsArePortraitWindowedRealTime) {
     EXPECT_LT(result.options->window_width, result.options->window_height);
 }
 
+// The insets a phone's notch and home indicator keep, simulated: two edges or all four.
+TEST(HostOptions, ReadsInsetsForTwoOrFourEdges) {
+    const struct {
+        const char* value;  // --insets' value
+        int top, bottom, left, right;
+    } cases[] = {
+        {"40,34", 40, 34, 0, 0},
+        {"0,20,44,44", 0, 20, 44, 44},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse({"--insets", c.value});
+        ASSERT_TRUE(result.options) << result.error;
+        const HostOptions& o = *result.options;
+        EXPECT_EQ(o.inset_top, c.top) << c.value;
+        EXPECT_EQ(o.inset_bottom, c.bottom) << c.value;
+        EXPECT_EQ(o.inset_left, c.left) << c.value;
+        EXPECT_EQ(o.inset_right, c.right) << c.value;
+    }
+    const auto none = parse({});
+    ASSERT_TRUE(none.options);
+    EXPECT_EQ(none.options->inset_top + none.options->inset_bottom + none.options->inset_left +
+                  none.options->inset_right,
+              0);
+}
+
 TEST(HostOptions, RejectsBadCommandLinesWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},          {"--frames", "-3"}, {"--frames", "ten"},   {"--lang", "fr"},
-        {"--level", "4", "1"}, {"--level", "1"},   {"--size", "wide"},    {"--script"},
-        {"--bogus"},           {"--shots", "dir"}, {"--level", "1", "0"},
+        {"--frames"},
+        {"--frames", "-3"},
+        {"--frames", "ten"},
+        {"--lang", "fr"},
+        {"--level", "4", "1"},
+        {"--level", "1"},
+        {"--size", "wide"},
+        {"--script"},
+        {"--bogus"},
+        {"--shots", "dir"},
+        {"--level", "1", "0"},
+        {"--insets"},
+        {"--insets", "40"},
+        {"--insets", "40,34,0"},
+        {"--insets", "-1,0"},
+        {"--insets", "a,b"},
+        {"--insets", "40,,0,0"},
     };
     for (const auto& args : bad) {
         auto result = parse(args);

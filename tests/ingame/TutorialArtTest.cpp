@@ -76,7 +76,8 @@ TEST_F(TutorialArtTest, DragHandTakesLongerForALongerMove) {
         int framesToArrive;  // frames from creation until the hand reaches the end
     };
     for (const Case& c : {Case{200, 60 * 1 + 33 + 60}, Case{400, 60 * 1 + 33 + 120}}) {
-        engine::Sprite* hand = TutorialArt::makeHand(board, {100, 100}, {100 + c.distance, 100},
+        // High enough above the bottom edge for the hand to hang below its fingertip.
+        engine::Sprite* hand = TutorialArt::makeHand(board, {100, 400}, {100 + c.distance, 400},
                                                      TutorialArt::HandLoop::Drag, 1.0f, 0.9f, 200);
         ASSERT_NE(hand, nullptr);
         EXPECT_EQ(hand->getOpacity(), 0);
@@ -88,8 +89,31 @@ TEST_F(TutorialArtTest, DragHandTakesLongerForALongerMove) {
         EXPECT_NEAR(hand->getPositionX(), 100 + c.distance, 0.01f) << c.distance;
         // Faded out, rested, and back at the start pressing again.
         session.step(18 + 54 + 2);
-        EXPECT_EQ(hand->getPosition(), (engine::Vec2{100, 100}));
+        EXPECT_EQ(hand->getPosition(), (engine::Vec2{100, 400}));
         EXPECT_EQ(hand->getOpacity(), 255);  // the next press has begun
+        hand->removeFromParent();
+    }
+}
+
+TEST_F(TutorialArtTest, AHandPointingNearTheBottomEdgeReachesDownFromAbove) {
+    struct Case {
+        float fingertipY;  // where it points
+        bool fromAbove;    // mirrored, reaching down
+    };
+    for (const Case& c : {Case{150, true}, Case{600, false}}) {
+        const engine::Vec2 at = engine::Vec2{500, c.fingertipY} + TutorialArt::kFingertipOffset;
+        engine::Sprite* hand =
+            TutorialArt::makeHand(board, at, at, TutorialArt::HandLoop::DoubleTap, 0.0f, 0.9f, 200);
+        ASSERT_NE(hand, nullptr);
+        EXPECT_EQ(hand->isFlippedY(), c.fromAbove) << c.fingertipY;
+        // The mirrored hand's fingertip, below its centre, stays on the spot pointed at.
+        const float tipY =
+            hand->getPositionY() + (c.fromAbove ? -1.0f : 1.0f) * -TutorialArt::kFingertipOffset.y;
+        EXPECT_FLOAT_EQ(tipY, c.fingertipY);
+        session.step(2);  // pressing, at its largest
+        const float bottom =
+            hand->getPositionY() - 0.5f * hand->getContentSize().height * hand->getScaleY();
+        EXPECT_GE(bottom, 0.0f) << c.fingertipY;
         hand->removeFromParent();
     }
 }

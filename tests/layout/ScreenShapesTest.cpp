@@ -20,6 +20,7 @@
 
 #include "ContactSheet.h"
 #include "ScreenTour.h"
+#include "app/ScreenLayout.h"
 #include "board/ScreenshotView.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -41,11 +42,31 @@ struct Shape {
 struct ShapeCase {
     Shape shape;
     engine::Language language;
+    ScreenLayout::Insets insets;  // window pixels the platform keeps (a notch, an indicator)
 };
 
 std::string nameOf(const ShapeCase& c) {
-    return std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height) + "_" +
+    const bool notched = c.insets.top > 0 || c.insets.bottom > 0;
+    return std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height) +
+           (notched ? "_notch" : "") + "_" +
            (c.language == engine::Language::Chinese ? "zh" : "en");
+}
+
+// The strips along the edges that the platform keeps, in design units.
+std::vector<engine::Rect> insetStrips(const engine::Rect& visible) {
+    const ScreenLayout::Insets i = ScreenLayout::insets();
+    const float w = visible.size.width, h = visible.size.height;
+    std::vector<engine::Rect> out;
+    if (i.top > 0) out.push_back({0, h - i.top, w, i.top});
+    if (i.bottom > 0) out.push_back({0, 0, w, i.bottom});
+    if (i.left > 0) out.push_back({0, 0, i.left, h});
+    if (i.right > 0) out.push_back({w - i.right, 0, i.right, h});
+    return out;
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
 }
 
 void PrintTo(const ShapeCase& c, std::ostream* os) {
@@ -111,6 +132,10 @@ TEST_P(ScreenShapesTest, EveryScreenFitsTheVisibleAreaAndTheReferenceShapeDoesNo
     std::vector<std::string> lines;    // the reference being recorded
     std::set<std::string> seen;        // keys found on this shape
     std::vector<std::string> screens;  // names in order, for the sheet's caption
+    ScreenLayout::setWindowInsets(c.insets);
+    struct ClearInsets {
+        ~ClearInsets() { ScreenLayout::setWindowInsets({}); }
+    } clearInsets;
     ScreenTour tour;
     tour.window = {static_cast<float>(c.shape.width), static_cast<float>(c.shape.height)};
     tour.language = c.language;
@@ -124,6 +149,18 @@ TEST_P(ScreenShapesTest, EveryScreenFitsTheVisibleAreaAndTheReferenceShapeDoesNo
         const auto elements = scenebounds::walkRunningScene(stepFrame);
         for (const std::string& problem : scenebounds::problems(elements, visible, kMargin))
             ADD_FAILURE() << screen << ": " << problem;
+        // Nothing a player touches or reads under a notch or a home indicator.
+        for (const engine::Rect& strip : insetStrips(visible)) {
+            for (const scenebounds::Element& e : elements) {
+                if (!(e.touchable || e.held) || !overlaps(e.box, strip)) continue;
+                ADD_FAILURE() << screen << ": " << e.path << (e.text.empty() ? "" : " ") << e.text
+                              << " [" << e.box.origin.x << " " << e.box.origin.y << " "
+                              << e.box.size.width << " x " << e.box.size.height
+                              << "] lies in the inset strip [" << strip.origin.x << " "
+                              << strip.origin.y << " " << strip.size.width << " x "
+                              << strip.size.height << "]";
+            }
+        }
         for (const scenebounds::Element& e : elements) {
             const std::string key = keyOf(language, screen, e.path);
             seen.insert(key);
@@ -190,7 +227,10 @@ std::vector<ShapeCase> allCases() {
     std::vector<ShapeCase> out;
     for (const Shape& s : shapes)
         for (const auto l : {engine::Language::English, engine::Language::Chinese})
-            out.push_back({s, l});
+            out.push_back({s, l, {}});
+    // A 9:20 phone with a notch at the top and a home indicator at the bottom.
+    for (const auto l : {engine::Language::English, engine::Language::Chinese})
+        out.push_back({{360, 800}, l, {40, 34, 0, 0}});
     return out;
 }
 

@@ -12,9 +12,11 @@
 #include "app/Settings.h"
 #include "board/BoardSession.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "menus/GameAboutLayer.h"
 #include "menus/GameStartLayer.h"
@@ -66,6 +68,33 @@ protected:
     BoardSession session{BoardSession::gameLevels()};
     GameStartLayer* start = nullptr;
 };
+
+// The copyright line stands clear above the panel's inner frame line (drawn 54 units above
+// the panel's foot, 3 wide), and the other games' captions are as tall as the panel's other
+// small texts.
+TEST_F(GameAboutLayerTest, TheCopyrightClearsTheFrameLineAndTheCaptionsReadAsSmallTexts) {
+    GameAboutLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    const engine::Node* notice = layer->getContent()->getChildren().back().get();
+    ASSERT_NE(dynamic_cast<const engine::Sprite*>(notice), nullptr);
+    const engine::Rect panel = layer->getPanel()->getBoundingBox();
+    const float lineTop = panel.getMinY() + 54.0f + 1.5f;
+    const engine::Size n = notice->getContentSize();
+    const float noticeFoot =
+        notice->getNodeToWorldTransform().applyRect({0, 0, n.width, n.height}).getMinY();
+    EXPECT_GT(noticeFoot, lineTop + 4.0f) << "the frame line runs through the copyright";
+    float producer = 0, smallest = 1e9f;
+    for (const auto& child : layer->getContent()->getChildren()) {
+        const auto* label = dynamic_cast<const engine::Label*>(child.get());
+        if (!label) continue;
+        if (label->getString() == C::getStringFromDictionary("producer"))
+            producer = label->getContentSize().height * label->getScaleY();
+        if (label->getString() == "FERNIXA" || label->getString() == "SWAPPLIN")
+            smallest = std::min(smallest, label->getContentSize().height * label->getScaleY());
+    }
+    ASSERT_GT(producer, 0.0f);
+    EXPECT_GE(smallest, producer - 0.5f) << "a caption is smaller than the panel's small texts";
+}
 
 TEST_F(GameAboutLayerTest, SlidesUpOverADarkenedMenu) {
     GameAboutLayer* layer = open();

@@ -7,6 +7,13 @@ namespace {
 
 using namespace palette;
 
+// Faces of the pill buttons that carry a white label: the palette's green, blue and red taken
+// deep enough that the label keeps 4.5 : 1 across its band and 3 : 1 on the face's lightest
+// pixel under it, gloss included (the asset tests measure the built sheets).
+const Colour kLabelGreen = Colour::hex(0x2A752F);
+const Colour kLabelBlue = Colour::hex(0x2169A8);
+const Colour kLabelRed = Colour::hex(0xB83A30);
+
 const Colour kDisabled = Colour::hex(0xCFC7BF);
 const Colour kDisabledInk = Colour::hex(0xA59B92);
 
@@ -98,10 +105,10 @@ void bottomButtons(ArtSet& set) {
                               num(x - 14) + " " + num(y + 14),
                           {1, 1, 1}, 10);
         });
-        pillButton(set, "green_button" + ab, 420, 124, kGreen, pressed, none);
-        pillButton(set, "red_button" + ab, 420, 124, kRed, pressed, none);
-        pillButton(set, "green_small_button" + ab, 290, 104, kGreen, pressed, none);
-        pillButton(set, "blue_small_button" + ab, 290, 104, kBlue, pressed, none);
+        pillButton(set, "green_button" + ab, 420, 124, kLabelGreen, pressed, none);
+        pillButton(set, "red_button" + ab, 420, 124, kLabelRed, pressed, none);
+        pillButton(set, "green_small_button" + ab, 290, 104, kLabelGreen, pressed, none);
+        pillButton(set, "blue_small_button" + ab, 290, 104, kLabelBlue, pressed, none);
     }
     roundButton(set, "hint_button_unable.png", d, kDisabled, false, [](double x, double y) {
         return bulb(x, y + 4, 84, kDisabled.lighter(0.4), kDisabledInk);

@@ -338,8 +338,12 @@ void addMenuArt(ArtSet& set) {
         set.frame("progress_bar_2.png", f);
     }
     {
+        // A black core in a white halo: the game shows the other pages' dots at a 100 / 255
+        // of opacity, where no colour alone keeps 3 : 1 on the pale skies, so the halo gives
+        // the core a ground of its own; the current page's dot, shown whole, stands out.
         Svg s(30, 30);
-        s.add(circle(15, 15, 12, "#ffffff"));
+        s.add(circle(15, 15, 14, "#ffffff"));
+        s.add(circle(15, 15, 8.5, "#000000"));
         set.frame("page_num_dot.png", s);
     }
     studioMarks(set);
