@@ -55,6 +55,16 @@ EM_JS(void, pageCanvasSize, (int* width, int* height), {
     HEAP32[height >> 2] = Math.max(1, Math.round(box.height));
 });
 
+EM_JS(int, pageBundleArrived, (const char* name), {
+    if (typeof window.tangloomArrived != = "function") return 1;
+    return window.tangloomArrived(UTF8ToString(name)) ? 1 : 0;
+});
+
+EM_JS(int, pageOwnsSavedGame, (), {
+    if (!window.tangloomTabs) return 1;
+    return window.tangloomTabs.mayWrite() ? 1 : 0;
+});
+
 }  // namespace
 
 // The share sheet's promise resolves outside any frame: the answer is handed to the engine's
@@ -91,6 +101,15 @@ void showProblem(std::string_view text) {
 
 void canvasSize(int* width, int* height) {
     pageCanvasSize(width, height);
+}
+
+bool bundleArrived(std::string_view name) {
+    const std::string copy(name);
+    return pageBundleArrived(copy.c_str()) != 0;
+}
+
+bool ownsSavedGame() {
+    return pageOwnsSavedGame() != 0;
 }
 
 }  // namespace WebPage
