@@ -188,13 +188,17 @@ void WebHost::frame() {
     if (waiting_ == Waiting::LaunchFiles) {
         if (!WebPage::bundleArrived(kLaunchBundle)) {
             drawOnly();
+            reportFirstFrame();
             return;
         }
         // The time spent waiting is no frame interval.
         waiting_ = Waiting::Nothing;
         director.getClock().resetFrameDelta();
     }
-    if (director.isAnimating()) director.mainLoopStep();
+    if (director.isAnimating()) {
+        director.mainLoopStep();
+        reportFirstFrame();
+    }
     reportSceneChange();
     playMusicThatArrived();
     const double finished = emscripten_get_now();
@@ -294,6 +298,13 @@ void WebHost::enterForeground() {
     last_frame_start_ = emscripten_get_now();
     engine::EventLog::emit("foreground");
     app_->applicationWillEnterForeground();
+}
+
+void WebHost::reportFirstFrame() {
+    // How long a visitor waits for a picture is measured up to this line.
+    if (first_frame_reported_ || renderer_ == nullptr) return;
+    first_frame_reported_ = true;
+    engine::EventLog::emit("first-frame");
 }
 
 void WebHost::reportSceneChange() {

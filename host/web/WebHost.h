@@ -56,12 +56,14 @@ private:
     void touchEnded(float x, float y);
     void enterBackground();
     void enterForeground();
+    void reportFirstFrame();
     void reportSceneChange();
 
     engine::Application* app_ = nullptr;          // the running application
     Waiting waiting_ = Waiting::Nothing;          // what the page's files still hold up
     std::function<void()> failed_;                // told of a start that failed later
     bool elsewhere_ = false;                      // another tab has the game
+    bool first_frame_reported_ = false;           // the first drawn frame has been logged
     bool music_settled_ = false;                  // every track has arrived and is handled
     int music_check_frames_ = 0;                  // frames until the next look for music
     std::unique_ptr<engine::GLView> view_;        // the canvas and its WebGL 2 context

@@ -56,7 +56,7 @@ EM_JS(void, pageCanvasSize, (int* width, int* height), {
 });
 
 EM_JS(int, pageBundleArrived, (const char* name), {
-    if (typeof window.tangloomArrived != = "function") return 1;
+    if (typeof window.tangloomArrived != "function") return 1;
     return window.tangloomArrived(UTF8ToString(name)) ? 1 : 0;
 });
 
