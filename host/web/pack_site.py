@@ -28,6 +28,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_assets  # noqa: E402
@@ -35,7 +36,6 @@ import web_assets  # noqa: E402
 SITE_MARK = "var TANGLOOM_SITE = null;"
 WORKER_MARK = "var TANGLOOM_VERSION = null, TANGLOOM_FILES = [];"
 NAME = "Tangloom"
-THEME = "#000000"
 
 
 def digest(data):
@@ -125,6 +125,48 @@ def render_icon(background, logo, size, logo_share, work):
         return f.read()
 
 
+def average_colour(picture, work):
+    """The picture's mean colour as "#rrggbb": it is drawn 4 x 4 and its pixels averaged."""
+    small = os.path.join(work, "average.png")
+    subprocess.run(["rsvg-convert", "-w", "4", "-h", "4", "-o", small, "/dev/stdin"], check=True,
+                   input=(f'<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><image '
+                          f'width="4" height="4" preserveAspectRatio="none" href="data:image/png;'
+                          f'base64,{base64.b64encode(open(picture, "rb").read()).decode()}"/>'
+                          f'</svg>').encode())
+    with open(small, "rb") as f:
+        data = f.read()
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    channels = {2: 3, 6: 4}[kind]
+    raw, at = b"", 8
+    while at < len(data):
+        length, chunk = struct.unpack(">I4s", data[at:at + 8])
+        if chunk == b"IDAT":
+            raw += data[at + 8:at + 8 + length]
+        at += 12 + length
+    rows, stride, previous, total = zlib.decompress(raw), width * channels, bytearray(width * channels), [0, 0, 0]
+    for y in range(height):
+        line = rows[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind_of_filter, row = line[0], bytearray(line[1:])
+        for i in range(stride):
+            left = row[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind_of_filter == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind_of_filter == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind_of_filter == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind_of_filter == 4:
+                p = left + up - corner
+                near = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - corner), 2, corner))[2]
+                row[i] = (row[i] + near) & 255
+        for x in range(width):
+            for c in range(3):
+                total[c] += row[x * channels + c]
+        previous = row
+    return "#" + "".join(f"{round(t / (width * height)):02x}" for t in total)
+
+
 def ico_of(png):
     """A favicon.ico holding one PNG picture (every browser of this century reads that)."""
     width, height = struct.unpack(">II", png[16:24])
@@ -191,11 +233,13 @@ def main():
     touch = render_icon(background, logo, 180, 0.86, icons_work)
     put("apple-touch-icon.png", touch)
 
+    # The installed game's window opens in the splash's own colour.
+    colour = average_colour(background, icons_work)
     manifest = {
         "name": NAME, "short_name": NAME, "description": "A line puzzle: pull the lines into the goal figure.",
         "start_url": "./", "scope": "./", "id": "./", "display": "fullscreen",
         "display_override": ["fullscreen", "standalone"], "orientation": "portrait",
-        "theme_color": THEME, "background_color": THEME, "icons": icons,
+        "theme_color": colour, "background_color": colour, "icons": icons,
     }
     put("manifest.webmanifest", json.dumps(manifest, indent=1).encode())
 
