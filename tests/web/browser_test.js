@@ -18,7 +18,8 @@
 // Chromium's installability check must be empty; the site packed again with one changed file
 // must be taken at the next launch with the progress kept; a second tab must find the game
 // taken, take it over, and leave the first unable to write; without WebGL 2 the page must say
-// so and fetch nothing of the game. --assets (the asset tree the site was packed from) and
+// so and fetch nothing of the game; and with the launch's bundle missing on the server the game
+// must wait on its splash and go on once it is there. --assets (the asset tree the site was packed from) and
 // --game-js (the built game) are what packing it again needs.
 //
 // --frame-time instead measures the page's own frame timing for ten seconds on a board whose
@@ -575,6 +576,39 @@ async function webApp(shape, options, out) {
   }
 }
 
+// A piece of the site that does not come (the bundle the launch loads, missing on the server)
+// holds the game on its splash, saying it waits; once the piece is there the game goes on.
+async function missingPieceWaits(shape, options, out) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "tangloom-missing-"));
+  const served = path.join(work, "site");
+  fs.mkdirSync(served);
+  replaceFolder(served, options.site);
+  const bundle = fs.readdirSync(served).find((name) => /^assets-start\./.test(name));
+  fs.renameSync(path.join(served, bundle), path.join(work, bundle));
+  const { server, address } = await startServer(served);
+  try {
+    await withPage(shape, out, async (page) => {
+      await page.navigate(address);
+      await page.waitForLine(/^event first-frame$/, 60);
+      await page.waitForLine(/^tangloom: start not loaded/, 30);
+      await sleep(1500);
+      if (page.lines.some((line) => /^event scene (Intro|GameStartLayer)$/.test(line)))
+        throw new Error("the launch went on without the files it loads");
+      const said = await page.evaluate("document.getElementById('problem').textContent");
+      if (said !== "Waiting for the network…") throw new Error("while a piece is missing the page says: " + said);
+      fs.renameSync(path.join(work, bundle), path.join(served, bundle));
+      await page.waitForLine(/^event scene GameStartLayer$/, 90);
+      if (await page.evaluate("getComputedStyle(document.getElementById('problem')).display") !== "none")
+        throw new Error("the waiting message stayed after the piece came");
+      await page.photograph("after-waiting");
+    });
+    console.log(`missing piece ${shape.name}: the launch waited on its splash for the missing bundle, then went on`);
+  } finally {
+    server.kill();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 async function measureFrames(shape, address, out) {
   return withPage(shape, out, async (page) => {
     await page.navigate(address + "?level=1,3");
@@ -637,6 +671,10 @@ async function main() {
           console.error(`web app ${shape.name}: FAILED: ${error.message}`);
         }
       })());
+      runs.push(missingPieceWaits(options.shapes[0], options, options.out).catch((error) => {
+        failed = true;
+        console.error(`missing piece ${options.shapes[0].name}: FAILED: ${error.message}`);
+      }));
     }
     await Promise.all(runs);
   } finally {
