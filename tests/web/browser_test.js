@@ -19,7 +19,8 @@
 // must be taken at the next launch with the progress kept; a second tab must find the game
 // taken, take it over, and leave the first unable to write; without WebGL 2 the page must say
 // so and fetch nothing of the game; and with the launch's bundle missing on the server the game
-// must wait on its splash and go on once it is there. --assets (the asset tree the site was packed from) and
+// must wait on its splash and go on once it is there, and the menu music, missing too, must start
+// once it comes. --assets (the asset tree the site was packed from) and
 // --game-js (the built game) are what packing it again needs.
 //
 // --frame-time instead measures the page's own frame timing for ten seconds on a board whose
@@ -585,6 +586,9 @@ async function missingPieceWaits(shape, options, out) {
   replaceFolder(served, options.site);
   const bundle = fs.readdirSync(served).find((name) => /^assets-start\./.test(name));
   fs.renameSync(path.join(served, bundle), path.join(work, bundle));
+  // The menu's music, too: asked for before it is there, it starts when it comes.
+  const music = fs.readdirSync(served).find((name) => /^assets-music-bgm_menu\./.test(name));
+  fs.renameSync(path.join(served, music), path.join(work, music));
   const { server, address } = await startServer(served);
   try {
     await withPage(shape, out, async (page) => {
@@ -601,8 +605,12 @@ async function missingPieceWaits(shape, options, out) {
       if (await page.evaluate("getComputedStyle(document.getElementById('problem')).display") !== "none")
         throw new Error("the waiting message stayed after the piece came");
       await page.photograph("after-waiting");
+      if ((await page.probe()).music) throw new Error("the menu music plays without its file");
+      fs.renameSync(path.join(work, music), path.join(served, music));
+      await page.waitForProbe((p) => p.music, "the menu music once its file came", 60);
     });
-    console.log(`missing piece ${shape.name}: the launch waited on its splash for the missing bundle, then went on`);
+    console.log(`missing piece ${shape.name}: the launch waited on its splash for the missing bundle, then went ` +
+                "on; the menu music started when its file came");
   } finally {
     server.kill();
     fs.rmSync(work, { recursive: true, force: true });
