@@ -25,4 +25,7 @@ find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME WebServer.BindsFirstAndSendsCacheHeaders
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/serve_test.py)
+  # How the packer splits the asset tree into the bundles the page streams.
+  add_test(NAME WebSite.SplitsTheAssetsByTheGamesList
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site_test.py)
 endif()
