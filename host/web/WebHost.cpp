@@ -173,6 +173,8 @@ int WebHost::visibilityCallback(int, const void* event, void* host) {
 }
 
 void WebHost::frame() {
+    // A tab whose game another tab took runs nothing more (it reloads to take it back).
+    if (elsewhere_) return;
     const double started = emscripten_get_now();
     engine::Director& director = engine::Director::getInstance();
     if (waiting_ == Waiting::ToStart) {
