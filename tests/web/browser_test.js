@@ -600,6 +600,7 @@ async function missingPieceWaits(shape, options, out) {
         throw new Error("the launch went on without the files it loads");
       const said = await page.evaluate("document.getElementById('problem').textContent");
       if (said !== "Waiting for the network…") throw new Error("while a piece is missing the page says: " + said);
+      await page.photograph("waiting");
       fs.renameSync(path.join(work, bundle), path.join(served, bundle));
       await page.waitForLine(/^event scene GameStartLayer$/, 90);
       if (await page.evaluate("getComputedStyle(document.getElementById('problem')).display") !== "none")
