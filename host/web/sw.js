@@ -5,14 +5,17 @@ var TANGLOOM_VERSION = null, TANGLOOM_FILES = [];
 
 var CACHE = "tangloom-" + TANGLOOM_VERSION;
 
-// A new build is fetched whole before it can take over; files it shares with the build already
-// kept come from that one's cache (or the browser's own), not again from the network.
+// A new build is fetched whole before it can take over. A file whose name carries its content's
+// hash and that the build already kept has it comes from that one's cache (or the browser's
+// own), not again from the network; the few files without a hash (the page, the manifest, the
+// icons beside it) are asked for again.
 self.addEventListener("install", function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
     return Promise.all(TANGLOOM_FILES.map(function(name) {
-      var request = new Request(name, { cache: name === "./" ? "no-cache" : "default" });
+      var hashed = /\.[0-9a-f]{12}\.[A-Za-z0-9]+$/.test(name);
+      var request = new Request(name, { cache: hashed ? "default" : "no-cache" });
       return caches.match(name).then(function(kept) {
-        if (kept && name !== "./") return cache.put(name, kept);
+        if (kept && hashed) return cache.put(name, kept);
         return fetch(request).then(function(answer) {
           if (!answer.ok) throw new Error(name + ": " + answer.status);
           return cache.put(name, answer);
