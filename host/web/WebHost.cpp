@@ -6,7 +6,11 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 
+#include "app/AssetCatalog.h"
+#include "audio/MySound.h"
+#include "audio/SoundPlayer.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventLog.h"
@@ -18,6 +22,8 @@
 #include "engine/render/Renderer.h"
 #include "host/web/WebPage.h"
 #include "host/web/WebStorage.h"
+#include "menus/GameLaunchLayer.h"
+#include "state/GameData.h"
 
 namespace {
 
@@ -25,6 +31,10 @@ namespace {
 // the store lives between its copies into local storage.
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kSaveFolder = "/save";
+// The page's bundle of everything the launch loads before it leaves its splash.
+constexpr const char* kLaunchBundle = "start";
+// How often (in frames) the host looks for music that has arrived since.
+constexpr int kMusicCheckFrames = 30;
 
 }  // namespace
 
@@ -72,19 +82,80 @@ bool WebHost::prepare() {
     return true;
 }
 
-bool WebHost::start(engine::Application& app) {
+bool WebHost::start(engine::Application& app, bool everythingFirst, std::function<void()> failed) {
     app_ = &app;
+    failed_ = std::move(failed);
     const char* language = std::getenv("LANG");  // the browser's first language
     app.setCurrentLanguage(engine::languageFromLocale(language != nullptr ? language : "en"));
     std::setlocale(LC_NUMERIC, "C");
-    app.initGLContextAttrs();
-    if (!app.applicationDidFinishLaunching()) return false;
-    reportSceneChange();
+    const bool arrived = WebPage::bundleArrived(kLaunchBundle);
+    if (everythingFirst && !arrived) {
+        waiting_ = Waiting::ToStart;
+    } else {
+        if (!launch()) return false;
+        if (!arrived) waiting_ = Waiting::LaunchFiles;
+    }
     last_frame_start_ = emscripten_get_now();
     // No frame rate: one frame per animation frame of the browser, which also stops them while
     // the page is hidden.
     emscripten_set_main_loop_arg(&WebHost::frameCallback, this, 0, false);
     return true;
+}
+
+bool WebHost::launch() {
+    app_->initGLContextAttrs();
+    if (!app_->applicationDidFinishLaunching()) return false;
+    reportSceneChange();
+    return true;
+}
+
+void WebHost::setElsewhere(bool elsewhere) {
+    if (elsewhere == elsewhere_) return;
+    if (elsewhere && waiting_ == Waiting::ToStart) {
+        elsewhere_ = true;  // nothing runs yet that could stop
+    } else if (elsewhere) {
+        enterBackground();
+        elsewhere_ = true;
+    } else {
+        elsewhere_ = false;
+        enterForeground();
+    }
+}
+
+void WebHost::drawOnly() {
+    // The running scene as it stands, without a step: its actions and timers, and the work
+    // posted for the next frame, wait for the files they need.
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* scene = director.getRunningScene();
+    const engine::Size size = director.getWinSize();
+    renderer_->beginFrame(engine::DesignSize{size.width, size.height});
+    if (scene != nullptr) scene->visit(*renderer_, engine::AffineTransform::identity(), false);
+    renderer_->endFrame();
+}
+
+void WebHost::playMusicThatArrived() {
+    // The tracks arrive last: a track asked for before it was there did not start, and starts
+    // now, as the scene would have had it. The launch starts the menu music itself.
+    if (music_settled_ || elsewhere_ || in_background_ || --music_check_frames_ > 0) return;
+    music_check_frames_ = kMusicCheckFrames;
+    bool all = true;
+    for (std::string_view track : AssetCatalog::kMusic) {
+        std::error_code ec;
+        all = all && std::filesystem::exists(engine::FileUtils::assetRoot() / track, ec);
+    }
+    const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == nullptr || scene->isTransition() || scene->getName() == "GameLaunchLayer" ||
+        GameLaunchLayer::isLoadingAudio())
+        return;
+    if (!GameData::getIsBgm() || MySound::getAudioId() != SoundPlayer::kInvalidAudioId) {
+        music_settled_ = all;
+        return;
+    }
+    const int track = scene->getName() == "MyGame" ? MySound::getBgmNum() : 0;
+    std::error_code ec;
+    if (!std::filesystem::exists(engine::FileUtils::assetRoot() / AssetCatalog::kMusic[track], ec))
+        return;
+    MySound::playBgm(track);
 }
 
 void WebHost::frameCallback(void* host) {
@@ -102,11 +173,36 @@ int WebHost::visibilityCallback(int, const void* event, void* host) {
 }
 
 void WebHost::frame() {
+    // A tab whose game another tab took runs nothing more (it reloads to take it back).
+    if (elsewhere_) return;
     const double started = emscripten_get_now();
-    pumpEvents();
     engine::Director& director = engine::Director::getInstance();
-    if (director.isAnimating()) director.mainLoopStep();
+    if (waiting_ == Waiting::ToStart) {
+        if (!WebPage::bundleArrived(kLaunchBundle)) return;
+        waiting_ = Waiting::Nothing;
+        if (!launch()) {
+            emscripten_cancel_main_loop();
+            if (failed_) failed_();
+            return;
+        }
+    }
+    pumpEvents();
+    if (waiting_ == Waiting::LaunchFiles) {
+        if (!WebPage::bundleArrived(kLaunchBundle)) {
+            drawOnly();
+            reportFirstFrame();
+            return;
+        }
+        // The time spent waiting is no frame interval.
+        waiting_ = Waiting::Nothing;
+        director.getClock().resetFrameDelta();
+    }
+    if (director.isAnimating()) {
+        director.mainLoopStep();
+        reportFirstFrame();
+    }
     reportSceneChange();
+    playMusicThatArrived();
     const double finished = emscripten_get_now();
     frame_times_.add(started - last_frame_start_, finished - started);
     last_frame_start_ = started;
@@ -145,7 +241,7 @@ void WebHost::pumpEvents() {
             // A touch: the first finger down is the game's; the others are ignored until it
             // lifts, as on the phone.
             case SDL_FINGERDOWN:
-                if (!finger_down_ && !in_background_) {
+                if (!finger_down_ && !in_background_ && waiting_ == Waiting::Nothing) {
                     finger_down_ = true;
                     finger_is_mouse_ = false;
                     finger_id_ = event.tfinger.fingerId;
@@ -163,7 +259,8 @@ void WebHost::pumpEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !finger_down_ && !in_background_) {
+                if (event.button.button == SDL_BUTTON_LEFT && !finger_down_ && !in_background_ &&
+                    waiting_ == Waiting::Nothing) {
                     finger_down_ = true;
                     finger_is_mouse_ = true;
                     touchBegan(static_cast<float>(event.button.x),
@@ -197,12 +294,19 @@ void WebHost::enterBackground() {
 }
 
 void WebHost::enterForeground() {
-    if (!in_background_ || app_ == nullptr) return;
+    if (!in_background_ || app_ == nullptr || elsewhere_) return;
     in_background_ = false;
     // The time spent hidden is no frame interval.
     last_frame_start_ = emscripten_get_now();
     engine::EventLog::emit("foreground");
     app_->applicationWillEnterForeground();
+}
+
+void WebHost::reportFirstFrame() {
+    // How long a visitor waits for a picture is measured up to this line.
+    if (first_frame_reported_ || renderer_ == nullptr) return;
+    first_frame_reported_ = true;
+    engine::EventLog::emit("first-frame");
 }
 
 void WebHost::reportSceneChange() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,11 +27,26 @@ public:
     // page cannot run the game (the reason is logged).
     bool prepare();
     // Starts `app` and hands the frames to the browser; returns at once, the page runs on.
-    bool start(engine::Application& app);
+    // The page streams the assets: the launch scene starts with its splash's files and holds
+    // its first frame on the screen, its clock still, until the rest of what it loads has
+    // arrived; `everythingFirst` (a start straight onto a board) starts the game only then.
+    // A start that fails later calls `failed`.
+    bool start(engine::Application& app, bool everythingFirst, std::function<void()> failed);
+    // Another tab took the game over (true): no frames, no sound, no touches, until it comes
+    // back here (the page reloads then).
+    void setElsewhere(bool elsewhere);
 
     FrameTimes& frameTimes() { return frame_times_; }
 
 private:
+    enum class Waiting {
+        Nothing,     // the game runs
+        ToStart,     // the game starts once its files are there
+        LaunchFiles  // the launch shows its first frame until the files it loads are there
+    };
+    bool launch();
+    void drawOnly();
+    void playMusicThatArrived();
     static void frameCallback(void* host);
     static int visibilityCallback(int eventType, const void* event, void* host);
     void frame();
@@ -40,9 +56,16 @@ private:
     void touchEnded(float x, float y);
     void enterBackground();
     void enterForeground();
+    void reportFirstFrame();
     void reportSceneChange();
 
     engine::Application* app_ = nullptr;          // the running application
+    Waiting waiting_ = Waiting::Nothing;          // what the page's files still hold up
+    std::function<void()> failed_;                // told of a start that failed later
+    bool elsewhere_ = false;                      // another tab has the game
+    bool first_frame_reported_ = false;           // the first drawn frame has been logged
+    bool music_settled_ = false;                  // every track has arrived and is handled
+    int music_check_frames_ = 0;                  // frames until the next look for music
     std::unique_ptr<engine::GLView> view_;        // the canvas and its WebGL 2 context
     std::unique_ptr<engine::Renderer> renderer_;  // draws the scene
     bool in_background_ = false;                  // the page is hidden

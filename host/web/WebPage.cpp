@@ -80,6 +80,16 @@ EM_JS(void, pageSafeAreaInsets, (float* out), {
     HEAPF32[(out >> 2) + 3] = Math.max(0, inset.right - (w - box.right));
 });
 
+EM_JS(int, pageBundleArrived, (const char* name), {
+    if (typeof window.tangloomArrived != "function") return 1;
+    return window.tangloomArrived(UTF8ToString(name)) ? 1 : 0;
+});
+
+EM_JS(int, pageOwnsSavedGame, (), {
+    if (!window.tangloomTabs) return 1;
+    return window.tangloomTabs.mayWrite() ? 1 : 0;
+});
+
 }  // namespace
 
 // The share sheet's promise resolves outside any frame: the answer is handed to the engine's
@@ -122,6 +132,15 @@ ScreenLayout::Insets safeAreaInsets() {
     float edges[4] = {0, 0, 0, 0};
     pageSafeAreaInsets(edges);
     return {edges[0], edges[1], edges[2], edges[3]};
+}
+
+bool bundleArrived(std::string_view name) {
+    const std::string copy(name);
+    return pageBundleArrived(copy.c_str()) != 0;
+}
+
+bool ownsSavedGame() {
+    return pageOwnsSavedGame() != 0;
 }
 
 }  // namespace WebPage

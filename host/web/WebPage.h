@@ -29,4 +29,12 @@ void canvasSize(int* width, int* height);
 // page's env(safe-area-inset-*)).
 ScreenLayout::Insets safeAreaInsets();
 
+// Whether the page's asset bundle `name` ("start", "music-bgm_menu", ...) has been put in the
+// file system. A page that streams nothing has everything from the start.
+bool bundleArrived(std::string_view name);
+
+// Whether this tab still owns the saved game (another tab may have taken it over); asked
+// before every write of the store.
+bool ownsSavedGame();
+
 }  // namespace WebPage

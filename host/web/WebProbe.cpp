@@ -1,5 +1,6 @@
 // What the browser test reads off the running game to decide where its real touches go: the
-// scene, the progress, the next pull on the board and the finish box's continue button, all in
+// scene, the progress, whether a music track is playing, the next pull on the board and the
+// finish box's continue button, all in
 // the page's CSS pixels. It only reads; the touches come through the browser like a player's.
 #include <emscripten.h>
 
@@ -7,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "audio/MySound.h"
+#include "audio/SoundPlayer.h"
 #include "core/BoardRecords.h"
 #include "core/board/GameFunction.h"
 #include "core/board/MyGame.h"
@@ -85,6 +88,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tangloom_web_probe() {
     answer += ",\"progress\":[" + std::to_string(GameData::getProgress(1)) + "," +
               std::to_string(GameData::getProgress(2)) + "," +
               std::to_string(GameData::getProgress(3)) + "]";
+    answer += std::string(",\"music\":") +
+              (MySound::getAudioId() != SoundPlayer::kInvalidAudioId ? "true" : "false");
     if (const MyGame* game = MyGame::sharedGame()) {
         answer += ",\"board\":{\"mode\":" + std::to_string(game->getMode()) +
                   ",\"level\":" + std::to_string(game->getLevel()) +

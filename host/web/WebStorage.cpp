@@ -10,6 +10,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "host/web/WebPage.h"
 
 namespace {
 
@@ -130,6 +131,14 @@ void restore(const std::filesystem::path& folder) {
 }
 
 void save(const engine::KeyValueStore& store) {
+    // Another tab took the game over: its progress is the one kept, this tab's no longer is.
+    static bool elsewhereReported = false;
+    if (!WebPage::ownsSavedGame()) {
+        if (!elsewhereReported)
+            engine::logInfo("the game is open in another tab: this tab no longer saves");
+        elsewhereReported = true;
+        return;
+    }
     // The backup first: at every moment local storage holds a pair the store can open.
     saveOne(store.backupFile());
     saveOne(store.file());

@@ -40,6 +40,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tangloom_web_frame_times(int reset) 
     return summary.c_str();
 }
 
+// Another tab took the game over (1), or this one took it back (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void tangloom_web_set_elsewhere(int elsewhere) {
+    if (page != nullptr) page->host.setElsewhere(elsewhere != 0);
+}
+
 // Says on the page, and in the console, why the game stopped before it started.
 int cannotStart(const std::string& why) {
     engine::logError("the game could not start: " + why);
@@ -57,14 +62,20 @@ int main() {
     engine::StaticMethodBridge::setPlatform(bridge);
 
     int mode = 0, level = 0;
+    bool direct = false;
     const std::string asked = WebPage::setting("level");
     if (!asked.empty()) {
-        if (readLevel(asked, &mode, &level))
+        if (readLevel(asked, &mode, &level)) {
             page->app.startAtLevel(mode, level);
-        else
+            direct = true;
+        } else {
             engine::logWarning("level setting \"" + asked + "\" is not MODE,LEVEL; ignored");
+        }
     }
     ScreenLayout::setWindowInsets(WebPage::safeAreaInsets());
-    if (!page->host.start(page->app)) return cannotStart(page->app.startError());
+    // Straight onto a board there is no splash to show meanwhile: everything it loads comes
+    // first.
+    if (!page->host.start(page->app, direct, [] { cannotStart(page->app.startError()); }))
+        return cannotStart(page->app.startError());
     return 0;
 }
