@@ -29,14 +29,6 @@ std::string formatInt(int value) {
     return text;
 }
 
-void onEnded(engine::Button* button, std::function<void()> handler) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::Ended) handler();
-        });
-}
-
 }  // namespace
 
 UnlockBox* UnlockBox::unlock_layer = nullptr;
