@@ -6,7 +6,9 @@
 static_assert(SoundPlayer::kInvalidAudioId == engine::AudioEngine::kInvalidId,
               "MySound keeps the engine's ids as they are");
 
-void EngineSoundPlayer::init() { engine::AudioEngine::lazyInit(); }
+void EngineSoundPlayer::init() {
+    engine::AudioEngine::lazyInit();
+}
 
 void EngineSoundPlayer::preload(std::string_view file) {
     engine::AudioEngine::preload(storedSoundFile(file));
@@ -16,11 +18,17 @@ int EngineSoundPlayer::play(std::string_view file, bool loop, float volume) {
     return engine::AudioEngine::play(storedSoundFile(file), loop, volume);
 }
 
-void EngineSoundPlayer::stop(int audioId) { engine::AudioEngine::stop(audioId); }
+void EngineSoundPlayer::stop(int audioId) {
+    engine::AudioEngine::stop(audioId);
+}
 
-void EngineSoundPlayer::pause(int audioId) { engine::AudioEngine::pause(audioId); }
+void EngineSoundPlayer::pause(int audioId) {
+    engine::AudioEngine::pause(audioId);
+}
 
-void EngineSoundPlayer::resume(int audioId) { engine::AudioEngine::resume(audioId); }
+void EngineSoundPlayer::resume(int audioId) {
+    engine::AudioEngine::resume(audioId);
+}
 
 void EngineSoundPlayer::setLoop(int audioId, bool loop) {
     engine::AudioEngine::setLoop(audioId, loop);

@@ -9,7 +9,8 @@ function(tangloom_phone_library)
   endif()
   set(phone_dir ${CMAKE_SOURCE_DIR}/host/phone)
   # Static archives that end up inside a shared library must be position-independent.
-  set_target_properties(tl_engine tl_core tl_game tl_desktop PROPERTIES
+  get_property(game_layers GLOBAL PROPERTY TANGLOOM_GAME_LAYERS)
+  set_target_properties(tl_engine tl_core ${game_layers} tl_desktop PROPERTIES
     POSITION_INDEPENDENT_CODE ON)
   add_library(tangloom_phone SHARED ${phone_dir}/JniOnLoad.cpp ${phone_dir}/PhoneMain.cpp)
   set_target_properties(tangloom_phone PROPERTIES

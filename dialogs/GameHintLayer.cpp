@@ -7,6 +7,7 @@
 #include "app/ScreenLayout.h"
 #include "core/board/MyGame.h"
 #include "dialogs/CloseIcon.h"
+#include "dialogs/OverlayTouches.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -23,6 +24,7 @@
 #include "host/VideoAds.h"
 #include "ingame/CoinCounter.h"
 #include "ingame/GamingLayer.h"
+#include "ingame/HudButton.h"
 #include "state/GameData.h"
 #include "widgets/LayerShield.h"
 #include "widgets/MyButton.h"
@@ -34,15 +36,6 @@ namespace {
 const engine::Color4B kCoinColor{230, 182, 76, 255};
 // The hint tutorial's step that waits for the free hint.
 constexpr int kFreeHintStep = 2;
-
-// Runs `handler` when a touch is released inside `button`.
-void onRelease(engine::Button* button, std::function<void()> handler) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::Ended) handler();
-        });
-}
 
 }  // namespace
 
@@ -139,15 +132,9 @@ bool GameHintLayer::init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos, engine
         onRelease(videoButton, [this] { onHintVideoTouch(); });
     }
 
-    listener_ = engine::EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener_, this);
+    listener_ = listenToOverlayTouches(
+        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
 
     HostHooks::set(HostHook::HintVideoReward, this, [this] { videoFinished(); });
     layerInAction();
@@ -165,8 +152,6 @@ bool GameHintLayer::onTouchBegan(engine::Touch*, engine::Event*) {
     // In the hint tutorial a tap beside the buttons is not ours: the overlay stays.
     return !inHintTutorial();
 }
-
-void GameHintLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void GameHintLayer::onTouchEnded(engine::Touch*, engine::Event*) {
     layerOverAction();

@@ -56,7 +56,6 @@ private:
     bool init(engine::Vec2 coinPos, engine::Vec2 coinLabelPos, engine::Vec2 closePos,
               GamingLayer* hud);
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // The board is in the tutorial step that waits for the free hint.
     static bool inHintTutorial();

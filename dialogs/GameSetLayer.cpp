@@ -6,6 +6,7 @@
 #include "audio/MySound.h"
 #include "core/board/MyGame.h"
 #include "dialogs/CloseIcon.h"
+#include "dialogs/OverlayTouches.h"
 #include "engine/Director.h"
 #include "engine/EventLog.h"
 #include "engine/Label.h"
@@ -114,15 +115,9 @@ bool GameSetLayer::init(engine::Vec2 closePos, GamingLayer* owner) {
         if (t == engine::Button::TouchEventType::Ended) onQuitTouch();
     });
 
-    listener_ = engine::EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener_, this);
+    listener_ = listenToOverlayTouches(
+        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
 
     layerInAction();
     return true;
@@ -170,8 +165,6 @@ void GameSetLayer::onQuitTouch() {
 bool GameSetLayer::onTouchBegan(engine::Touch*, engine::Event*) {
     return true;
 }
-
-void GameSetLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void GameSetLayer::onTouchEnded(engine::Touch*, engine::Event*) {
     resumeAndClose();

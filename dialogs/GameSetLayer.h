@@ -53,7 +53,6 @@ public:
 private:
     bool init(engine::Vec2 closePos, GamingLayer* hud);
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // Ends the visit: the play-time count goes on and the overlay closes.
     void resumeAndClose();

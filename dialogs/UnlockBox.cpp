@@ -13,11 +13,10 @@
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/TransitionCrossFade.h"
 #include "engine/actions/Actions.h"
 #include "ingame/CoinCounter.h"
 #include "ingame/GamingLayer.h"
-#include "menus/GameLevelLayer.h"
+#include "ingame/LevelExits.h"
 #include "state/GameData.h"
 #include "widgets/LayerShield.h"
 #include "widgets/MyButton.h"
@@ -28,14 +27,6 @@ std::string formatInt(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     return text;
-}
-
-void onEnded(engine::Button* button, std::function<void()> handler) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::Ended) handler();
-        });
 }
 
 }  // namespace
@@ -158,11 +149,8 @@ void UnlockBox::onCloseTouch() {
             game->runAction(engine::Sequence::create(
                 engine::DelayTime::create(0.3f), engine::CallFunc::create([] {
                     MySound::playBgm(0);
-                    std::shared_ptr<engine::Scene> scene = GameLevelLayer::createScene();
-                    if (!scene) return;
-                    auto fade = engine::TransitionCrossFade::create(0.5f, scene);
-                    engine::Director::getInstance().replaceScene(
-                        fade ? std::shared_ptr<engine::Scene>(fade) : scene);
+                    LevelExits::replaceScene(LevelExits::levelSelectionScene, "GameLevelLayer",
+                                             0.5f);
                 })));
         }
     }
@@ -186,12 +174,8 @@ void UnlockBox::onCoinUnlockTouch() {
                                                          GameData::setIsUnlock(mode, true);
                                                      })));
         }
-    } else if (GameLevelLayer* levels = GameLevelLayer::sharedLayer()) {
-        levels->runAction(engine::Sequence::create(delay, engine::CallFunc::create([levels, mode] {
-                                                       levels->costCoin(C::kUnlockGold);
-                                                       GameData::setIsUnlock(mode, true);
-                                                       levels->unlockSucceed();
-                                                   })));
+    } else if (levelSelectionUnlock) {
+        levelSelectionUnlock(mode, unlockDelay());
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(closeTime()),
                                        engine::CallFunc::create([this] { closeBox(); })));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/Layer.h"
@@ -25,6 +26,11 @@ public:
     // passes (0, 0) twice.
     static std::shared_ptr<UnlockBox> create(engine::Vec2 coinPos, engine::Vec2 coinLabelPos);
     static UnlockBox* sharedLayer() { return unlock_layer; }
+    // What a paid unlock does on level selection, given the mode and the delay from the press
+    // (the lock opens first): level selection takes the coins and opens the mode. Level
+    // selection lies above the dialogs, so installMenuExits fills this in; while it is empty a
+    // press in level selection pays and opens nothing.
+    static inline std::function<void(int mode, float delay)> levelSelectionUnlock;
 
     ~UnlockBox() override;
 

@@ -15,10 +15,14 @@ std::atomic<LogLevel> log_threshold{LogLevel::Info};
 // Unused on Android, whose system log carries the level itself.
 [[maybe_unused]] const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -41,6 +45,8 @@ void log(LogLevel level, std::string_view message) {
 #endif
 }
 
-void setLogThreshold(LogLevel level) { log_threshold.store(level, std::memory_order_relaxed); }
+void setLogThreshold(LogLevel level) {
+    log_threshold.store(level, std::memory_order_relaxed);
+}
 
 }  // namespace engine

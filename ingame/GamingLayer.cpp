@@ -8,8 +8,6 @@
 #include "app/C.h"
 #include "app/ScreenLayout.h"
 #include "core/board/MyGame.h"
-#include "dialogs/GameHintLayer.h"
-#include "dialogs/GameSetLayer.h"
 #include "engine/EventLog.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -304,14 +302,16 @@ void GamingLayer::onRetryTouch() {
 void GamingLayer::onHintTouch() {
     MyGame* game = MyGame::sharedGame();
     if (!game) return;
+    if (!LevelExits::hintOverlay) {
+        engine::EventLog::emit("open GameHintLayer");
+        return;
+    }
     game->setCanRemindHint(false);
     closeHintButtonRemind();
     if (game->getHelpStep() == 1) game->removeTutorials();
     inSetingStatus(true);
     std::shared_ptr<engine::Node> overlay =
-        LevelExits::hintOverlay
-            ? LevelExits::hintOverlay(getCoinPos(), getCoinLabelPos(), setButtonWorld(), this)
-            : GameHintLayer::create(getCoinPos(), getCoinLabelPos(), setButtonWorld(), this);
+        LevelExits::hintOverlay(getCoinPos(), getCoinLabelPos(), setButtonWorld(), this);
     if (!overlay) {
         inSetingStatus(false);
         engine::logError("the hint overlay could not be built");
@@ -323,13 +323,15 @@ void GamingLayer::onHintTouch() {
 }
 
 void GamingLayer::onSetTouch() {
+    if (!LevelExits::settingsOverlay) {
+        engine::EventLog::emit("open GameSetLayer");
+        return;
+    }
     MyGame* game = MyGame::sharedGame();
     if (game) game->setIsPlayTime(false);
     closeHintButtonRemind();
     inSetingStatus(true);
-    std::shared_ptr<engine::Node> overlay =
-        LevelExits::settingsOverlay ? LevelExits::settingsOverlay(setButtonWorld(), this)
-                                    : GameSetLayer::create(setButtonWorld(), this);
+    std::shared_ptr<engine::Node> overlay = LevelExits::settingsOverlay(setButtonWorld(), this);
     if (!overlay) {
         inSetingStatus(false);
         if (game) game->setIsPlayTime(true);

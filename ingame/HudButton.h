@@ -10,9 +10,5 @@
 using HudButton = MyButton;
 
 inline void onRelease(engine::Button* button, std::function<void()> handler) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::Ended) handler();
-        });
+    onEnded(button, std::move(handler));
 }

@@ -29,14 +29,6 @@ constexpr engine::Color4B kWhite{255, 255, 255, 255};
 constexpr engine::Color4B kGrey{100, 100, 100, 255};
 constexpr float kSlideTime = 0.8f;
 
-void onEnded(engine::Button* button, std::function<void()> handler) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::Ended) handler();
-        });
-}
-
 engine::Label* addText(engine::Node* parent, std::string_view text, float size, bool outlined) {
     auto label = engine::Label::createWithTTF(text, A::kFont, size, engine::Size{},
                                               engine::TextHAlignment::Center);

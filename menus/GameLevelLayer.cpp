@@ -40,14 +40,6 @@ std::string formatInt(int value) {
 }
 
 // Calls `handler` when a touch that began on `button` is released on it.
-void onEnded(engine::Button* button, std::function<void()> handler) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::Ended) handler();
-        });
-}
-
 std::shared_ptr<engine::FiniteTimeAction> easedMove(float seconds, engine::Vec2 to) {
     return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
 }

@@ -56,14 +56,6 @@ std::shared_ptr<engine::FiniteTimeAction> easedMove(float seconds, engine::Vec2 
 }
 
 // Calls `handler` when a touch that began on `button` is released on it.
-void onEnded(MyButton* button, std::function<void()> handler) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::Ended) handler();
-        });
-}
-
 engine::TextLook textLook(std::string text, int size, engine::Color4B colour, int outline = 0,
                           engine::Color4B outlineColour = kWhite) {
     engine::TextLook look;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "engine/ui/Button.h"
 
@@ -21,3 +23,13 @@ protected:
     void onPressStateChangedToDisabled() override;
     void releaseUpEvent() override;
 };
+
+// Calls `handler` when a touch that began on `button` is released on it: the one phase the
+// game's buttons act on. Nothing for a null button (one whose image failed to load).
+inline void onEnded(engine::Button* button, std::function<void()> handler) {
+    if (!button) return;
+    button->addTouchEventListener(
+        [handler = std::move(handler)](engine::Button*, engine::Button::TouchEventType type) {
+            if (type == engine::Button::TouchEventType::Ended) handler();
+        });
+}

@@ -25,7 +25,6 @@
 
 #include "app/AppDelegate.h"
 #include "bench/support/ChildRuns.h"
-#include "core/board/AutoPlayer.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -35,6 +34,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
+#include "host/desktop/AutoPlayer.h"
 #include "host/desktop/HostStandIn.h"
 #include "ingame/GamingLayer.h"
 #include "menus/GameLevelLayer.h"

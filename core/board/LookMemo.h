@@ -26,10 +26,10 @@ public:
         Inputs& last = last_[slot];
         // The numbers compare as bits: where that differs from comparing values (-0 and 0)
         // the node is only restyled once more than it needed.
-        const bool same = last.node == inputs.node && last.source == inputs.source &&
-                          last.picture == inputs.picture &&
-                          std::memcmp(last.values.data(), inputs.values.data(),
-                                      sizeof inputs.values) == 0;
+        const bool same =
+            last.node == inputs.node && last.source == inputs.source &&
+            last.picture == inputs.picture &&
+            std::memcmp(last.values.data(), inputs.values.data(), sizeof inputs.values) == 0;
         if (!same) last = inputs;
         return same;
     }

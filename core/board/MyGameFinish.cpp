@@ -5,7 +5,6 @@
 #include "app/C.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
-#include "dialogs/WatchVideoBox.h"
 #include "engine/EventLog.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/InstantActions.h"
@@ -64,8 +63,8 @@ void MyGame::GameFinish() {
 }
 
 void MyGame::makefinishLayer() {
-    if (GameData::getIsVideo()) {
-        if (auto box = WatchVideoBox::create()) {
+    if (GameData::getIsVideo() && LevelExits::watchVideoBox) {
+        if (auto box = LevelExits::watchVideoBox()) {
             addChild(std::move(box), 7);
             return;
         }

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/board/AutoPlayer.h"
 #include "core/board/MyGame.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "host/desktop/AutoPlayer.h"
 #include "host/desktop/DesktopHost.h"
 #include "ingame/GamingLayer.h"
 #include "state/GameData.h"

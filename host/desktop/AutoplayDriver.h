@@ -8,7 +8,7 @@ class AutoPlayer;
 class DesktopHost;
 
 // The runner's --autoplay: lets the board play itself each frame through the real touch path
-// (core/board/AutoPlayer.h says how), writes a screenshot of every finish box once it has come
+// (host/desktop/AutoPlayer.h says how), writes a screenshot of every finish box once it has come
 // to rest, and says when the run is over: the board is gone (the game left for a screen the
 // autoplay does not play), or the run failed: nothing has moved for a minute of game time (the
 // hand is stuck), or the hand cannot go on (an unlock it cannot pay for).

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/board/AutoPlayer.h"
 #include "engine/Math.h"
+#include "host/desktop/AutoPlayer.h"
 #include "support/DrivenDirector.h"
 
 class MyGame;

@@ -5,8 +5,11 @@
 
 #include "board/BoardSession.h"
 #include "core/board/MyGame.h"
+#include "dialogs/DialogExits.h"
+#include "dialogs/GameHintLayer.h"
 #include "dialogs/GameSetLayer.h"
 #include "dialogs/UnlockBox.h"
+#include "dialogs/WatchVideoBox.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/events/EventDispatcher.h"
@@ -95,6 +98,49 @@ TEST_F(MenuExitsTest, WithoutTheHooksTheLevelOnlyLogsWhereItWouldGo) {
     session.step(5);
     EXPECT_TRUE(logged("leave GameLevelLayer"));
     EXPECT_NE(running()->getName(), "GameLevelLayer");
+}
+
+// The dialogs lie above the level, which reaches them only through its hooks: the menus connect
+// them with their own, and taking the menus' hooks away leaves the dialogs connected.
+TEST_F(MenuExitsTest, TheMenusConnectTheDialogsAndTheUnlockOnLevelSelection) {
+    removeDialogExits();
+    EXPECT_FALSE(LevelExits::settingsOverlay);
+    EXPECT_FALSE(LevelExits::hintOverlay);
+    EXPECT_FALSE(LevelExits::watchVideoBox);
+    installMenuExits();
+    EXPECT_TRUE(LevelExits::settingsOverlay);
+    EXPECT_TRUE(LevelExits::hintOverlay);
+    ASSERT_TRUE(LevelExits::watchVideoBox);
+    EXPECT_NE(dynamic_cast<WatchVideoBox*>(LevelExits::watchVideoBox().get()), nullptr);
+    EXPECT_TRUE(UnlockBox::levelSelectionUnlock);
+    removeMenuExits();
+    EXPECT_FALSE(UnlockBox::levelSelectionUnlock);
+    EXPECT_TRUE(LevelExits::settingsOverlay);
+    EXPECT_TRUE(LevelExits::hintOverlay);
+    EXPECT_TRUE(LevelExits::watchVideoBox);
+}
+
+// Without the dialogs' hooks the HUD's buttons only log the overlay they would open, and the
+// board plays on as if they had not been pressed.
+TEST_F(MenuExitsTest, WithoutTheDialogHooksTheHudOnlyLogsTheOverlays) {
+    removeDialogExits();
+    ASSERT_NE(session.open(1, 30, 31), nullptr);
+    ASSERT_TRUE(session.settle());
+    GamingLayer* hud = GamingLayer::sharedLayer();
+    const std::size_t children = hud->getChildrenCount();
+    session.tap(hud->getSetButton());
+    session.step(30);
+    session.tap(hud->getHintButton());
+    session.step(30);
+    EXPECT_TRUE(logged("open GameSetLayer"));
+    EXPECT_TRUE(logged("open GameHintLayer"));
+    EXPECT_EQ(hud->getChildrenCount(), children);
+    EXPECT_EQ(hud->getSetButton()->getOpacity(), 255);
+    installDialogExits();
+    // Connected again, the same button opens the overlay.
+    session.tap(hud->getSetButton());
+    session.step(30);
+    EXPECT_EQ(hud->getChildrenCount(), children + 1);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace testsupport {
 // parallel processes, and other builds may test on the same machine at the same time, so
 // fixed names under /tmp would race.
 inline std::filesystem::path tempDir() {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tangloom-test-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tangloom-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -1,4 +1,4 @@
-#include "core/board/AutoPlayer.h"
+#include "host/desktop/AutoPlayer.h"
 
 #include <cmath>
 
