@@ -204,9 +204,15 @@ void ActionManager::update() {
     if (needsCompact_) {
         compact();
     }
-    // Freed last: an action's captures may own nodes whose destructors call back in.
-    std::vector<std::shared_ptr<Action>> doomed = std::move(doomed_);
-    doomed_.clear();
+    // Freed last: an action's captures may own nodes whose destructors call back in (and park
+    // actions of their own in doomed_, emptied next time). The two lists trade places and keep
+    // their capacity, so an action ending allocates nothing.
+    if (!doomed_.empty() && !freeingDoomed_) {
+        freeingDoomed_ = true;
+        doomedFreeing_.swap(doomed_);
+        doomedFreeing_.clear();
+        freeingDoomed_ = false;
+    }
 }
 
 void ActionManager::compact() {

@@ -319,16 +319,29 @@ void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
     if (it == touches_.end()) {
         return;
     }
-    // A copy: the handlers may start new touches or clear the table.
-    const ActiveTouch active = it->second;
+    // A copy: the handlers may start new touches or clear the table. It goes into a list kept
+    // for this depth of nesting (a handler may move another finger), which keeps its capacity,
+    // so a finger's every move allocates nothing.
+    if (claimerLists_.size() <= claimerDepth_) claimerLists_.emplace_back();
+    auto& claimers = claimerLists_[claimerDepth_];
+    claimers.assign(it->second.claimers.begin(), it->second.claimers.end());
+    Touch* const touch = it->second.touch;
     if (phase != Phase::Moved) {
         touches_.erase(it);
     }
+    struct Nesting {
+        std::vector<std::shared_ptr<EventListenerTouchOneByOne>>& list;
+        std::size_t& depth;
+        ~Nesting() {
+            list.clear();
+            --depth;
+        }
+    } nesting{claimers, ++claimerDepth_};
     if (touchesBlocked()) {
         return;
     }
-    active.touch->moveTo(location);
-    for (const auto& listener : active.claimers) {
+    touch->moveTo(location);
+    for (const auto& listener : claimers) {
         if (!listener->registered_ || !listener->enabled_) {
             continue;
         }
@@ -346,7 +359,7 @@ void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
         event.setCurrentTarget(listener->node_);
         if (fn) {
             const auto call = fn;
-            call(active.touch, &event);
+            call(touch, &event);
         }
         if (listener->isSwallowTouches() || event.isStopped()) {
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,8 +76,12 @@ private:
     std::unordered_map<const Node*, std::vector<std::shared_ptr<EventListener>>> byNode_;
     std::unordered_map<int, ActiveTouch> touches_;                  // fingers down, by id
     std::unordered_map<int, std::unique_ptr<Touch>> touchObjects_;  // one per id, kept for good
-    std::uint64_t nextOrder_ = 1;                                   // registration counter
-    bool enabled_ = true;                                           // delivers anything at all
+    // Scratch copies of a finger's claimers, one per nesting depth of continueTouch (a deque:
+    // a deeper one added never moves the outer ones).
+    std::deque<std::vector<std::shared_ptr<EventListenerTouchOneByOne>>> claimerLists_;
+    std::size_t claimerDepth_ = 0;  // continueTouch calls under way
+    std::uint64_t nextOrder_ = 1;   // registration counter
+    bool enabled_ = true;           // delivers anything at all
 };
 
 }  // namespace engine
