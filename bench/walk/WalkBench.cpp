@@ -12,6 +12,7 @@
 // than once (strace).
 //
 //   bench_walk [asset root]
+//   bench_walk --shots MODE ASSETS DIR  one walk, saving pictures of its screens into DIR
 //   bench_walk --trace MODE ASSETS   one walk, with the call stack of every allocation on a
 //                                    frame that built nothing (standard error)
 #include <epoxy/gl.h>
@@ -134,6 +135,14 @@ struct Walk {
     double afterLongest = 0;   // every frame after the launch scene
     int afterOverBudget = 0;   // frames after the launch scene over the budget
 
+    fs::path shotsDir;     // --shots: where the pictures of the walk go
+    std::string nextShot;  // the picture the next frame is saved as
+
+    // Saves the next frame as `name`.png, with --shots.
+    void shot(const char* name) {
+        if (!shotsDir.empty()) nextShot = name;
+    }
+
     void enter(const char* name) {
         screens.push_back(Screen{name});
         current = &screens.back();
@@ -196,6 +205,11 @@ struct Walk {
         }
         s.maxDrawCalls = std::max(s.maxDrawCalls, renderer.lastFrameStats().drawCalls);
         s.longestMs = std::max(s.longestMs, ms);
+        if (!nextShot.empty()) {
+            fs::create_directories(shotsDir);
+            renderer.saveScreenshot((shotsDir / (nextShot + ".png")).string());
+            nextShot.clear();
+        }
         view.swapBuffers();
         glFinish();
         t_counted = true;
@@ -263,7 +277,7 @@ bool playUntil(Walk& walk, AutoPlayer& player, const std::function<bool()>& done
 }
 
 // One walk in this process, in `mode`: prints "name value" lines.
-int child(const fs::path& assets, int mode) {
+int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
     const fs::path save =
         fs::temp_directory_path() / ("tangloom_bench_walk_" + std::to_string(::getpid()));
     fs::remove_all(save);
@@ -289,6 +303,7 @@ int child(const fs::path& assets, int mode) {
     engine::StaticMethodBridge::setPlatform(bridge);
 
     Walk walk{*view, *renderer, {}};
+    walk.shotsDir = shots;
     bool ok = true;
     auto fail = [&](const char* why) {
         std::fprintf(stderr, "bench_walk: mode %d: %s\n", mode, why);
@@ -317,7 +332,9 @@ int child(const fs::path& assets, int mode) {
         GameData::setLastLevel(played);
         if (!walk.until([] { return running("GameStartLayer"); }, 3000)) fail("no start scene");
         walk.enter("start scene");
-        walk.run(120);
+        walk.run(119);
+        walk.shot("start");
+        walk.step();
         GameStartLayer* start = nullptr;
         if (engine::Scene* scene = director.getRunningScene()) {
             for (const auto& child : scene->getChildren())
@@ -341,10 +358,16 @@ int child(const fs::path& assets, int mode) {
         GameLevelLayer* selection = GameLevelLayer::sharedLayer();
         if (ok && selection) {
             walk.enter("level selection");
-            walk.run(60);
+            walk.run(59);
+            walk.shot("selection");
+            walk.step();
             walk.enter("page turn");
             tap(walk, selection->getRightArrow());
-            walk.run(60);
+            walk.run(10);
+            walk.shot("page_turning");
+            walk.run(50);
+            walk.shot("second_page");
+            walk.step();
             tap(walk, selection->getLeftArrow());
             walk.run(60);
             walk.enter("selection -> board");
@@ -353,6 +376,9 @@ int child(const fs::path& assets, int mode) {
             } else {
                 fail("no button for the level");
             }
+            walk.run(12);
+            walk.shot("selection_to_board");
+            walk.step();
             if (!walk.until([] { return MyGame::sharedGame() != nullptr; }, 600)) fail("no board");
             walk.until(
                 [] {
@@ -369,6 +395,8 @@ int child(const fs::path& assets, int mode) {
             const MyLine* line = game->getLineSprites()[0];
             const engine::Vec2 from =
                 game->getGameBox()->convertToWorldSpace((line->getV1() + line->getV2()) * 0.5f);
+            walk.shot("board");
+            walk.step();
             walk.enter("board: drag");
             touches().touchBegan(kFinger, from);
             walk.run(hold);
@@ -404,7 +432,9 @@ int child(const fs::path& assets, int mode) {
             };
             if (!playUntil(walk, player, finishBox, 3000)) fail("no finish box");
             walk.enter("finish box");
-            walk.run(90);
+            walk.run(89);
+            walk.shot("finish_box");
+            walk.step();
             for (int level = 0; level < 2 && ok; ++level) {
                 walk.enter("finish box -> next level");
                 const int finishes = player.stats().continues;
@@ -433,7 +463,9 @@ int child(const fs::path& assets, int mode) {
     if (!ok) return 1;
     for (std::size_t i = 0; i < walk.screens.size(); ++i) {
         const Screen& s = walk.screens[i];
-        std::printf("screen.%02zu.%s %d %d %ld %ld %d %ld %d %.3f\n", i, s.name.c_str(), s.frames,
+        std::string name = s.name;  // one word on the line
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::printf("screen.%02zu.%s %d %d %ld %ld %d %ld %d %.3f\n", i, name.c_str(), s.frames,
                     s.buildingFrames, s.quietAllocs, s.quietMaxAllocs, s.allocatingFrames,
                     s.buildingAllocs, s.maxDrawCalls, s.longestMs);
     }
@@ -498,7 +530,9 @@ void printScreens(int mode, const std::string& text) {
         long quiet = 0, quietMax = 0, buildAllocs = 0;
         double longest = 0;
         const std::size_t space = line.find(' ');
-        std::snprintf(name, sizeof name, "%s", line.substr(10, space - 10).c_str());
+        std::string shown = line.substr(10, space - 10);
+        std::replace(shown.begin(), shown.end(), '_', ' ');
+        std::snprintf(name, sizeof name, "%s", shown.c_str());
         std::sscanf(line.c_str() + space, "%d %d %ld %ld %d %ld %d %lf", &frames, &building, &quiet,
                     &quietMax, &allocating, &buildAllocs, &draws, &longest);
         std::printf("  %-34s %6d %6d %8ld %6ld %6d %8ld %6d %6.1f ms\n", name, frames, building,
@@ -510,6 +544,8 @@ void printScreens(int mode, const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc > 3 && std::string(argv[1]) == "--child") return child(argv[3], std::atoi(argv[2]));
+    if (argc > 4 && std::string(argv[1]) == "--shots")
+        return child(argv[3], std::atoi(argv[2]), argv[4]);
     if (argc > 3 && std::string(argv[1]) == "--trace") {
         g_tracing = true;
         return child(argv[3], std::atoi(argv[2]));
