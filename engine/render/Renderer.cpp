@@ -249,7 +249,7 @@ void Renderer::beginFrame(float red, float green, float blue, float alpha) {
 
 void Renderer::beginFrame(DesignSize screenArea, float red, float green, float blue, float alpha) {
     // The frame that compiles the later programs has paid enough: state warm-up waits a frame.
-    const bool compilingPrograms = framesBegun_ > 0 && !grayscale_ && !laterProgramsFailed_;
+    compiledProgramsThisFrame_ = framesBegun_ > 0 && !grayscale_ && !laterProgramsFailed_;
     if (framesBegun_++ > 0) compileLaterPrograms();
     queue_.clear();
     stencilPass_ = false;
@@ -284,7 +284,6 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     warmUpClipping();
-    if (!compilingPrograms) warmUpStates();
 }
 
 void Renderer::pushTargetLevel(TargetLevel level) {
@@ -404,6 +403,7 @@ void Renderer::warmUpStates() {
     // A quad of no area covers no pixel, yet the driver builds the state it is drawn in.
     const Quad nothing{};
     Texture2D& texture = *stateTextures_[static_cast<std::size_t>(kind)];
+    const bool drewOffscreenBefore = drewOffscreen_;
     if (use->offscreen) pushRenderTarget(*stateTarget_, false);
     if (use->clip == ClipState::None) {
         drawQuad(texture, nothing, use->blend, use->shader);
@@ -415,6 +415,7 @@ void Renderer::warmUpStates() {
         popClip();
     }
     if (use->offscreen) popRenderTarget();
+    drewOffscreen_ = drewOffscreenBefore;
     stats_ = counted;
 }
 
@@ -458,7 +459,22 @@ void Renderer::warmUpClipping() {
 
 void Renderer::endFrame() {
     flush();
+    // Whether this frame had enough to do already, before uploadQueued() clears it.
+    const bool busy = compiledProgramsThisFrame_ || queuedThisFrame_ || drewOffscreen_;
+    const std::size_t uploadedBefore = stats_.uploadedBytes;
+    std::shared_ptr<Texture2D> next;
+    for (const auto& queued : uploads_) {
+        next = queued.lock();
+        if (next != nullptr && next->hasPendingPixels()) break;
+        next.reset();
+    }
+    const int rowsBefore = next != nullptr ? next->uploadedRows() : 0;
     uploadQueued();
+    // A slice of the state warm-up, in a frame that did none of the costly parts of an upload
+    // (making a texture's storage, finishing one) nor anything else heavy.
+    const bool heavyUpload = stats_.uploadedBytes > uploadedBefore &&
+                             (rowsBefore == 0 || next == nullptr || !next->hasPendingPixels());
+    if (!busy && !heavyUpload) warmUpStates();
     while (targets_.size() > 1) {
         logWarning("Renderer: a render target was left pushed at the end of the frame");
         popRenderTarget();

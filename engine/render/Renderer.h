@@ -206,6 +206,7 @@ private:
     bool drewOffscreen_ = false;      // a render target was pushed this frame
     bool warmedUpThisFrame_ = false;  // this frame built a piece of prepareClipping()'s work
     bool queuedThisFrame_ = false;    // queueUpload was called since the last frame ended
+    bool compiledProgramsThisFrame_ = false;  // this frame made the grey and clip programs
     float projection_[4] = {1, 1, 0, 0};
     FrameStats stats_;
     FrameStats lastStats_;
