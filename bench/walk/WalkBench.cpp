@@ -323,10 +323,14 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
         if (!walk.until([] { return running("Intro"); }, 3000)) fail("no intro");
         walk.enter("intro");
         // The mode and its progress, as a player who played this mode before would have them.
-        // The level played: the first past the tutorials whose solution has three moves or
-        // more, so that a pull, its undo and a restart leave it unsolved.
+        // The level played: the first past the tutorials with four moves or more (else the
+        // one with the most), so that a pull, its undo and a restart leave it unsolved.
         int played = 3;
-        while (played < 12 && LevelData::getTips(mode, played, 1).size() < 4) ++played;
+        for (int level = 3; level <= 12; ++level) {
+            const std::size_t moves = LevelData::getTips(mode, level, 1).size();
+            if (moves > LevelData::getTips(mode, played, 1).size()) played = level;
+            if (moves >= 4) break;
+        }
         GameData::setMode(mode);
         GameData::setProgress(mode, played);
         GameData::setLastLevel(played);
