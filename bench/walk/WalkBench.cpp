@@ -3,7 +3,8 @@
 // turned back -> board: a drag, a rejected pull, an accepted pull, undo, restart -> played by
 // the hints to the finish box -> next level, played to its finish box too -> the level after.
 // Each walk is a fresh process. Printed per screen: frames, heap allocations of the main
-// thread (the game's and the engine's; the GL driver's other threads do not count) on frames
+// thread (the game's and the engine's, the touches given before a frame counted with it; the
+// GL driver's other threads do not count) on frames
 // that build nothing (no scene, dialog or level: no node added to what is shown), draw calls,
 // and the longest frame's main-thread work (the frame's logic, building and draw submission;
 // the swap, Mesa drawing in software, left out). Then, with the driver's shader cache off
@@ -128,6 +129,7 @@ struct Walk {
     engine::Renderer& renderer;
     std::vector<Screen> screens;
     Screen* current = nullptr;
+    long countedUntil = 0;  // g_allocations when the last frame ended
     long shownNodes = 0;
     const engine::Scene* shownScene = nullptr;
     bool pastSplash = false;
@@ -140,12 +142,16 @@ struct Walk {
 
     // Saves the next frame as `name`.png, with --shots.
     void shot(const char* name) {
+        t_counted = false;
         if (!shotsDir.empty()) nextShot = name;
+        t_counted = true;
     }
 
     void enter(const char* name) {
+        t_counted = false;  // the benchmark's own bookkeeping
         screens.push_back(Screen{name});
         current = &screens.back();
+        t_counted = true;
     }
 
     long nodesShown() {
@@ -162,8 +168,9 @@ struct Walk {
 
     void step() {
         engine::Director& director = engine::Director::getInstance();
-        g_traceCount = 0;
-        const long before = g_allocations.load();
+        // Counted from the end of the last frame: the touches given since (the player's finger
+        // on the real touch path) are this frame's work too.
+        const long before = countedUntil;
         const auto start = Clock::now();
         director.mainLoopStep();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -212,12 +219,15 @@ struct Walk {
         }
         view.swapBuffers();
         glFinish();
+        g_traceCount = 0;
+        countedUntil = g_allocations.load();
         t_counted = true;
     }
     void run(int frames) {
         for (int i = 0; i < frames; ++i) step();
     }
-    bool until(const std::function<bool()>& done, int limit) {
+    template <class Done>
+    bool until(const Done& done, int limit) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
             step();
@@ -266,7 +276,8 @@ bool boardSettled() {
 }
 
 // Plays by the hints until the board's accepted moves reach `moves` or the finish box shows.
-bool playUntil(Walk& walk, AutoPlayer& player, const std::function<bool()>& done, int limit) {
+template <class Done>
+bool playUntil(Walk& walk, AutoPlayer& player, const Done& done, int limit) {
     return walk.until(
         [&] {
             if (done()) return true;

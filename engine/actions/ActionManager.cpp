@@ -7,6 +7,13 @@
 
 namespace engine {
 
+ActionManager::ActionManager() {
+    // Room for the actions that end in one frame, so that ending them allocates nothing.
+    constexpr std::size_t kEndingInAFrame = 64;
+    doomed_.reserve(kEndingInAFrame);
+    doomedFreeing_.reserve(kEndingInAFrame);
+}
+
 ActionManager::~ActionManager() {
     removeAllActions();
 }

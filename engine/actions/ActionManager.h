@@ -15,7 +15,7 @@ class Node;
 // the part of the frame before it existed. While an action steps, its target is kept alive.
 class ActionManager {
 public:
-    ActionManager() = default;
+    ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
