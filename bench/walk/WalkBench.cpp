@@ -336,6 +336,7 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
         // The mode and its progress, as a player who played this mode before would have them.
         // The level played: the first past the tutorials with four moves or more (else the
         // one with the most), so that a pull, its undo and a restart leave it unsolved.
+        t_counted = false;  // the benchmark's own choice
         int played = 3;
         for (int level = 3; level <= 12; ++level) {
             const std::size_t moves = LevelData::getTips(mode, level, 1).size();
@@ -345,6 +346,7 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
         GameData::setMode(mode);
         GameData::setProgress(mode, played);
         GameData::setLastLevel(played);
+        t_counted = true;
         if (!walk.until([] { return running("GameStartLayer"); }, 3000)) fail("no start scene");
         walk.enter("start scene");
         walk.run(119);
