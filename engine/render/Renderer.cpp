@@ -460,7 +460,8 @@ void Renderer::warmUpClipping() {
 void Renderer::endFrame() {
     flush();
     // Whether this frame had enough to do already, before uploadQueued() clears it.
-    const bool busy = compiledProgramsThisFrame_ || queuedThisFrame_ || drewOffscreen_;
+    const bool busy =
+        compiledProgramsThisFrame_ || queuedThisFrame_ || drewOffscreen_ || warmedUpThisFrame_;
     const std::size_t uploadedBefore = stats_.uploadedBytes;
     std::shared_ptr<Texture2D> next;
     for (const auto& queued : uploads_) {
@@ -471,7 +472,8 @@ void Renderer::endFrame() {
     const int rowsBefore = next != nullptr ? next->uploadedRows() : 0;
     uploadQueued();
     // A slice of the state warm-up, in a frame that did none of the costly parts of an upload
-    // (making a texture's storage, finishing one) nor anything else heavy.
+    // (making a texture's storage, finishing one) nor anything else heavy (a piece of the clip
+    // warm-up among them).
     const bool heavyUpload = stats_.uploadedBytes > uploadedBefore &&
                              (rowsBefore == 0 || next == nullptr || !next->hasPendingPixels());
     if (!busy && !heavyUpload) warmUpStates();
