@@ -104,16 +104,21 @@ void Director::runPostedWork() {
     if (!hasPosted_.load(std::memory_order_acquire)) {
         return;
     }
-    std::vector<std::function<void()>> work;
+    if (runningPosted_) return;  // work that steps a frame itself
+    runningPosted_ = true;
     {
+        // The two lists trade places and keep their capacity: posting allocates nothing once
+        // the lists have grown to what a frame posts.
         const std::lock_guard<std::mutex> lock(postedMutex_);
-        work.swap(posted_);
+        postedRunning_.swap(posted_);
         hasPosted_.store(false, std::memory_order_relaxed);
     }
     // Work posted by this work waits for the next frame.
-    for (auto& fn : work) {
+    for (auto& fn : postedRunning_) {
         fn();
     }
+    postedRunning_.clear();
+    runningPosted_ = false;
 }
 
 void Director::mainLoopStep() {

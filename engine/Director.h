@@ -114,9 +114,11 @@ private:
     double deltaTime_ = 0.0;                  // the last frame's delta
     Renderer* renderer_ = nullptr;            // drawing back end, not owned
 
-    std::mutex postedMutex_;                     // guards posted_
-    std::atomic<bool> hasPosted_{false};         // posted_ may hold work
-    std::vector<std::function<void()>> posted_;  // work from other threads
+    std::mutex postedMutex_;                            // guards posted_
+    std::atomic<bool> hasPosted_{false};                // posted_ may hold work
+    std::vector<std::function<void()>> posted_;         // work from other threads
+    std::vector<std::function<void()>> postedRunning_;  // the work being run (main thread)
+    bool runningPosted_ = false;                        // runPostedWork is under way
 
     std::shared_ptr<Scene> running_;  // the scene on screen
     std::shared_ptr<Scene> next_;     // the scene to switch to

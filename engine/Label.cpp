@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/LabelSheet.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/render/FontCache.h"
@@ -87,7 +88,7 @@ void Label::setTextColor(Color4B color) {
         return;
     }
     textColor_ = color;
-    rasterDirty_ = true;
+    markDirty();
 }
 
 void Label::enableOutline(Color4B color, int width) {
@@ -103,7 +104,7 @@ void Label::enableOutline(Color4B color, int width) {
                            : nullptr;
         relayout();
     }
-    rasterDirty_ = true;
+    markDirty();
 }
 
 void Label::setLineHeight(float height) {
@@ -121,7 +122,7 @@ float Label::getLineHeight() const {
 void Label::setHorizontalAlignment(TextHAlignment alignment) {
     if (alignment != alignment_) {
         alignment_ = alignment;
-        rasterDirty_ = true;
+        markDirty();
     }
 }
 
@@ -135,10 +136,28 @@ void Label::relayout() {
     lines_ = std::move(layout.lines);
     lineWidths_ = std::move(layout.lineWidths);
     setContentSize(layout.size);
-    rasterDirty_ = true;
+    markDirty();
 }
 
-void Label::rasterise() {
+Label::~Label() {
+    if (sheet_) sheet_->leave(*this);
+}
+
+void Label::markDirty() {
+    rasterDirty_ = true;
+    if (sheet_) sheet_->invalidate();
+}
+
+void Label::setSheet(std::shared_ptr<LabelSheet> sheet) {
+    if (sheet == sheet_) return;
+    if (sheet_) sheet_->leave(*this);
+    sheet_ = std::move(sheet);
+    texture_.reset();
+    rasterDirty_ = true;
+    if (sheet_) sheet_->join(*this);
+}
+
+TexturePixels Label::makePicture() {
     rasterDirty_ = false;
     ++rasterCount_;
     const TextLook now = look();
@@ -148,6 +167,11 @@ void Label::rasterise() {
             rasteriseText(now, TextLayout{lines_, lineWidths_, getLineHeight(), getContentSize()},
                           fill_, outlineFont_);
     }
+    return pixels;
+}
+
+void Label::rasterise() {
+    TexturePixels pixels = makePicture();
     if (texture_ == nullptr) {
         texture_ = Texture2D::create(std::move(pixels));
     } else {
@@ -156,6 +180,7 @@ void Label::rasterise() {
 }
 
 Texture2D* Label::getTexture() {
+    if (sheet_) return sheet_->texture();
     if (rasterDirty_ || texture_ == nullptr) {
         rasterise();
     }
@@ -168,12 +193,17 @@ void Label::draw(Renderer& renderer, const AffineTransform& worldTransform) {
         return;
     }
     Texture2D* texture = getTexture();
+    // A member of a sheet draws its part of the sheet's texture.
+    const LabelSheet::Place* place = sheet_ ? sheet_->placeOf(*this) : nullptr;
+    if (texture == nullptr || (sheet_ && place == nullptr)) return;
+    const LabelSheet::Place whole;
+    const LabelSheet::Place& p = place ? *place : whole;
     const Size size = getContentSize();
     Quad local;
-    local.bl = {0, 0, 255, 255, 255, 255, 0, 1};
-    local.br = {size.width, 0, 255, 255, 255, 255, 1, 1};
-    local.tl = {0, size.height, 255, 255, 255, 255, 0, 0};
-    local.tr = {size.width, size.height, 255, 255, 255, 255, 1, 0};
+    local.bl = {0, 0, 255, 255, 255, 255, p.u0, p.v1};
+    local.br = {size.width, 0, 255, 255, 255, 255, p.u1, p.v1};
+    local.tl = {0, size.height, 255, 255, 255, 255, p.u0, p.v0};
+    local.tr = {size.width, size.height, 255, 255, 255, 255, p.u1, p.v0};
     Quad world;
     transformQuad(local, worldTransform, getDisplayedColor(), opacity, world);
     renderer.drawQuad(*texture, world);

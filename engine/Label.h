@@ -12,6 +12,7 @@ struct _TTF_Font;
 
 namespace engine {
 
+class LabelSheet;
 class Texture2D;
 
 // A TrueType text line or block. The text is measured at once (the content size is always
@@ -31,6 +32,7 @@ public:
     static std::shared_ptr<Label> createWithLook(const TextLook& look);
 
     Label();
+    ~Label() override;
 
     void setString(std::string_view text);
     const std::string& getString() const { return text_; }
@@ -58,7 +60,13 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
-    // The rendered text, rasterising it now if it changed (tests, snapshots).
+    // Draws the label's picture from `sheet`'s texture, packed with the other members' (null:
+    // from a texture of its own again).
+    void setSheet(std::shared_ptr<LabelSheet> sheet);
+    LabelSheet* getSheet() const { return sheet_.get(); }
+
+    // The rendered text, rasterising it now if it changed (tests, snapshots); a sheet's member
+    // gives the sheet's texture.
     Texture2D* getTexture();
     // How many times the text has been rasterised (or its prepared picture taken): a changed
     // text costs one, an unchanged label none.
@@ -70,6 +78,11 @@ private:
     bool setFont(std::string_view fontFile, int size);
     void relayout();
     void rasterise();
+    // The picture of the current look, from the prepared ones or rasterised now.
+    TexturePixels makePicture();
+    // The picture is out of date (and so is the sheet's, for a member).
+    void markDirty();
+    friend class LabelSheet;
 
     std::string text_;                                 // UTF-8
     std::vector<std::string> lines_;                   // text_ split at '\n'
@@ -84,7 +97,8 @@ private:
     float lineHeight_ = -1;                            // < 0: the font's line skip
     TextHAlignment alignment_ = TextHAlignment::Left;  // line placement
     Size dimensions_;                                  // fixed box; zero: fit the text
-    std::shared_ptr<Texture2D> texture_;               // last rasterisation
+    std::shared_ptr<Texture2D> texture_;               // last rasterisation (no sheet)
+    std::shared_ptr<LabelSheet> sheet_;                // the sheet it is drawn from, if any
     bool rasterDirty_ = true;                          // texture_ is out of date
     int rasterCount_ = 0;                              // rasterisations so far
 };

@@ -417,7 +417,14 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
 
 void Node::visitChildren(Renderer& renderer, std::size_t from, std::size_t to, bool dirty) {
     for (std::size_t i = from; i < to && i < children_.size(); ++i) {
-        children_[i]->visit(renderer, worldTransform_, dirty);
+        Node& child = *children_[i];
+        if (!drawsChild(child)) {
+            // Left out while this node moved: its world transform is recomputed when it is
+            // drawn again.
+            if (dirty) child.worldDirty_ = true;
+            continue;
+        }
+        child.visit(renderer, worldTransform_, dirty);
     }
 }
 

@@ -233,8 +233,11 @@ protected:
     // A change getEditCount counts, made by a subclass.
     static void noteEdit() { ++editCount_; }
     bool isTransitionFinished() const { return transitionFinished_; }
-    // Visits children[from, to) of the sorted child list.
+    // Visits children[from, to) of the sorted child list, those drawsChild() lets through.
     void visitChildren(Renderer& renderer, std::size_t from, std::size_t to, bool dirty);
+    // Whether a visit draws `child` this frame; a container whose children lie partly out of
+    // sight (pages off the screen) leaves those out. Everything is drawn unless overridden.
+    virtual bool drawsChild(const Node& /*child*/) const { return true; }
     // Index of the first child with non-negative z (children must be sorted).
     std::size_t firstNonNegativeChild() const;
 

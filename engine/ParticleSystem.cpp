@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "engine/Log.h"
 #include "engine/PlistReader.h"
@@ -75,13 +77,23 @@ ParticleConfig ParticleConfig::fromValueMap(const ValueMap& map) {
     return c;
 }
 
-std::shared_ptr<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
+std::optional<ParticleConfig> ParticleSystem::loadConfig(std::string_view plistFile) {
+    // The files are assets, unchanged while the game runs: each is read and parsed once (an
+    // emitter comes with every finish box), failures aside, which are tried again.
+    static std::mutex mutex;
+    static std::map<std::string, ParticleConfig, std::less<>> parsed;
     std::string error;
     auto path = resolveMediaPath(plistFile, &error);
-    auto map = path ? PlistReader::readMap(*path, &error) : std::nullopt;
+    if (!path) {
+        logError("ParticleSystem: " + error);
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex);
+    if (const auto found = parsed.find(*path); found != parsed.end()) return found->second;
+    auto map = PlistReader::readMap(*path, &error);
     if (!map) {
         logError("ParticleSystem: " + error);
-        return nullptr;
+        return std::nullopt;
     }
     ParticleConfig config = ParticleConfig::fromValueMap(*map);
     if (const auto type = map->find("emitterType");
@@ -89,6 +101,14 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(std::string_view plistFil
         logWarning("ParticleSystem: " + std::string(plistFile) +
                    ": only gravity mode is drawn; emitterType ignored");
     }
+    parsed.emplace(std::move(*path), config);
+    return config;
+}
+
+std::shared_ptr<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
+    std::optional<ParticleConfig> loaded = loadConfig(plistFile);
+    if (!loaded) return nullptr;
+    ParticleConfig& config = *loaded;
     auto texture = TextureCache::getInstance().addImage(config.textureFileName);
     if (texture == nullptr) {
         logError("ParticleSystem: " + std::string(plistFile) + ": no texture \"" +
@@ -106,7 +126,9 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
     auto system = std::make_shared<ParticleSystem>();
     system->config_ = config;
     system->texture_ = std::move(texture);
-    system->particles_.reserve(static_cast<std::size_t>(config.maxParticles));
+    // Room for a full emitter: its frames then allocate nothing.
+    system->particles_.reserve(static_cast<std::size_t>(std::max(config.maxParticles, 0)));
+    system->quads_.reserve(system->particles_.capacity());
     system->scheduleUpdate();
     return system;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     static std::shared_ptr<ParticleSystem> create(std::string_view plistFile);
     static std::shared_ptr<ParticleSystem> create(const ParticleConfig& config,
                                                   std::shared_ptr<Texture2D> texture);
+    // The emitter a particle file describes, read and parsed at its first use only; empty
+    // (logged) when it cannot be read.
+    static std::optional<ParticleConfig> loadConfig(std::string_view plistFile);
 
     ParticleSystem();
 

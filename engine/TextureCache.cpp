@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SharedLibraryState.h"
 #include "engine/render/Image.h"
@@ -37,12 +38,25 @@ std::string TextureCache::keyFor(std::string_view path, std::string* error) cons
 }
 
 std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view path) {
+    // A name asked for before finds its texture without being resolved again (a sprite whose
+    // picture is swapped by name at every swipe): no path is built, nothing allocated.
+    if (resolvedRoot_ == FileUtils::assetRoot()) {
+        if (const auto name = resolvedNames_.find(path); name != resolvedNames_.end()) {
+            if (const auto found = textures_.find(name->second); found != textures_.end()) {
+                return found->second;
+            }
+        }
+    } else {
+        resolvedNames_.clear();
+        resolvedRoot_ = FileUtils::assetRoot();
+    }
     std::string error;
     const std::string key = keyFor(path, &error);
     if (key.empty()) {
         logError("TextureCache: " + error);
         return nullptr;
     }
+    resolvedNames_.emplace(std::string(path), key);
     if (auto found = textures_.find(key); found != textures_.end()) {
         return found->second;
     }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,6 +110,8 @@ private:
     std::string keyFor(std::string_view path, std::string* error) const;
 
     std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;  // by resolved path
+    std::map<std::string, std::string, std::less<>> resolvedNames_;  // names as asked: their key
+    std::filesystem::path resolvedRoot_;  // the asset root resolvedNames_ were resolved under
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;  // for requests from now on
     std::size_t pending_ = 0;  // queued, completion not yet run (main thread only)
 

@@ -140,6 +140,9 @@ void GameLaunchLayer::prepareSplash() {
             renderer->prepare(*sprite->getTexture());
         }
     }
+    // The splash stands still for a second or more: its frames have the driver build every
+    // drawing state the game uses, a slice a frame, so that no later screen's first frame does.
+    renderer->prepareStates();
 }
 
 void GameLaunchLayer::loadingAudioAndData() {

@@ -12,6 +12,7 @@
 #include "dialogs/UnlockBox.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/LabelSheet.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionCrossFade.h"
@@ -212,6 +213,7 @@ int GameLevelLayer::firstPage() const {
 
 void GameLevelLayer::buildPage(int total, int perPage, int last, int prog) {
     const engine::Size size = C::getSize();
+    numberSheet = engine::LabelSheet::create();
     auto view = engine::PageView::create();
     view->setContentSize(size);
     view->setPosition(0, 0);
@@ -257,6 +259,9 @@ void GameLevelLayer::buildPage(int total, int perPage, int last, int prog) {
                         engine::Label::createWithTTF(formatInt(u), AssetCatalog::kFont, 55)) {
                     label->setTextColor(kNumberColour);
                     label->enableOutline(kNumberColour, 2);
+                    // Every number is drawn from one texture, so the pages' numbers batch
+                    // with each other instead of costing a draw call each.
+                    label->setSheet(numberSheet);
                     const engine::Size s = raw->getContentSize();
                     label->setPosition(s.width * 0.5f, s.height * 0.5f);
                     raw->addChild(std::move(label), 0, kLabelTag);

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Label;
+class LabelSheet;
 class Node;
 class Scene;
 class Sprite;
@@ -95,19 +96,20 @@ private:
     CoinCounter* coinCounter = nullptr;    // keeps coinLabel on the stored balance
     engine::PageView* pageView = nullptr;  // the level pages
     engine::Node* dotRow = nullptr;        // holds the page dots, tagged by page
-    std::string clearedNormal;             // cleared look
-    std::string clearedPressed;            // cleared look, pressed
-    std::string lockedNormal;              // locked look
-    std::string lockedPressed;             // locked look, pressed
-    std::string playingNormal;             // the level to play now
-    std::string playingPressed;            // the level to play now, pressed
-    std::string unable;                    // not yet reachable (also every disabled image)
-    int pageCount = 0;                     // pages of the mode
-    int levelsPerPage = 12;                // buttons per page
-    int currentDot = 0;                    // the highlighted page dot
-    float animationTime = 1.0f;            // base of the fly-in and fly-out timings
-    int levelTotal = 0;                    // levels of the mode
-    int lastLevel = 1;                     // the level most recently opened
-    int progress = 1;                      // next level to clear; 0 when all are cleared
-    int mode = 1;                          // the mode shown
+    std::shared_ptr<engine::LabelSheet> numberSheet;  // the level numbers' one texture
+    std::string clearedNormal;                        // cleared look
+    std::string clearedPressed;                       // cleared look, pressed
+    std::string lockedNormal;                         // locked look
+    std::string lockedPressed;                        // locked look, pressed
+    std::string playingNormal;                        // the level to play now
+    std::string playingPressed;                       // the level to play now, pressed
+    std::string unable;          // not yet reachable (also every disabled image)
+    int pageCount = 0;           // pages of the mode
+    int levelsPerPage = 12;      // buttons per page
+    int currentDot = 0;          // the highlighted page dot
+    float animationTime = 1.0f;  // base of the fly-in and fly-out timings
+    int levelTotal = 0;          // levels of the mode
+    int lastLevel = 1;           // the level most recently opened
+    int progress = 1;            // next level to clear; 0 when all are cleared
+    int mode = 1;                // the mode shown
 };

@@ -1,8 +1,10 @@
 // Start-up of the game as the desktop host runs it: the time from exec to the first frame
 // presented, and to the moment the last of the launch's images is ready (decoded, packed and
-// handed to the launch scene). Each figure is the median of five fresh processes.
+// handed to the launch scene), beside the bare GL floor: the same program only opening its
+// view, clearing it and presenting that. Each figure is the median of five fresh processes.
 //
 //   bench_startup [asset root]
+#include <epoxy/gl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/StaticMethodBridge.h"
+#include "engine/render/GLView.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/HostStandIn.h"
 #include "menus/GameLaunchLayer.h"
@@ -90,10 +93,29 @@ int child(double spawned, const fs::path& assets) {
     return 0;
 }
 
+// The floor under the first frame: this same program, started the same way, only opening the
+// view (SDL's video, a window and a GL ES 3 context, as the host opens them), clearing it and
+// presenting that frame.
+int bareChild(double spawned) {
+    engine::GLViewOptions options;
+    options.visible = false;
+    options.vsync = false;
+    options.width = 540;
+    options.height = 960;
+    auto view = engine::GLView::create(options);
+    if (!view) return 1;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    view->swapBuffers();
+    std::printf("bare_first_frame %.3f\n", monotonicMs() - spawned);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 3 && std::string(argv[1]) == "--child") return child(std::atof(argv[2]), argv[3]);
+    if (argc > 2 && std::string(argv[1]) == "--child-bare") return bareChild(std::atof(argv[2]));
     const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TANGLOOM_BENCH_ASSETS);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -105,13 +127,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_startup: run %d failed\n", run + 1);
             return 1;
         }
+        // The floor, measured between the game's runs so that both see the same machine.
+        std::snprintf(spawned, sizeof spawned, "%.3f", monotonicMs());
+        if (!benchsupport::runChildren(1, {"--child-bare", spawned}, runs)) {
+            std::fprintf(stderr, "bench_startup: bare run %d failed\n", run + 1);
+            return 1;
+        }
     }
     std::printf("start-up from exec, median of %d runs:\n", kRuns);
     for (const auto& [key, label] : {std::pair{"first_frame", "first frame presented"},
+                                     std::pair{"bare_first_frame", "bare GL floor (view, clear)"},
                                      std::pair{"last_image", "last launch image ready"}}) {
-        std::printf("  %-26s %6.1f ms  (runs:", label, benchsupport::median(runs[key]));
+        std::printf("  %-28s %6.1f ms  (runs:", label, benchsupport::median(runs[key]));
         for (double ms : runs[key]) std::printf(" %.1f", ms);
         std::printf(")\n");
+    }
+    const double floor = benchsupport::median(runs["bare_first_frame"]);
+    if (floor > 0) {
+        std::printf("  first frame / bare GL floor: %.2f (target 1.4)\n",
+                    benchsupport::median(runs["first_frame"]) / floor);
     }
     return 0;
 }

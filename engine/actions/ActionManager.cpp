@@ -7,6 +7,13 @@
 
 namespace engine {
 
+ActionManager::ActionManager() {
+    // Room for the actions that end in one frame, so that ending them allocates nothing.
+    constexpr std::size_t kEndingInAFrame = 64;
+    doomed_.reserve(kEndingInAFrame);
+    doomedFreeing_.reserve(kEndingInAFrame);
+}
+
 ActionManager::~ActionManager() {
     removeAllActions();
 }
@@ -204,11 +211,15 @@ void ActionManager::update() {
     if (needsCompact_) {
         compact();
     }
-    // Freed last: an action's captures may own nodes whose destructors call back in. The two
-    // lists trade places rather than move, so neither gives its room back: a frame where an
-    // action ends allocates nothing.
-    freeing_.swap(doomed_);
-    freeing_.clear();
+    // Freed last: an action's captures may own nodes whose destructors call back in (and park
+    // actions of their own in doomed_, emptied next time). The two lists trade places and keep
+    // their capacity, so an action ending allocates nothing.
+    if (!doomed_.empty() && !freeingDoomed_) {
+        freeingDoomed_ = true;
+        doomedFreeing_.swap(doomed_);
+        doomedFreeing_.clear();
+        freeingDoomed_ = false;
+    }
 }
 
 void ActionManager::compact() {

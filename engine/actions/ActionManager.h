@@ -15,7 +15,7 @@ class Node;
 // the part of the frame before it existed. While an action steps, its target is kept alive.
 class ActionManager {
 public:
-    ActionManager() = default;
+    ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
@@ -58,13 +58,14 @@ private:
     void clearEntry(Entry& entry, std::vector<std::shared_ptr<Action>>& doomed);
     void compact();
 
-    std::vector<std::unique_ptr<Entry>> entries_;       // stepping order
-    std::unordered_map<const Node*, Entry*> byTarget_;  // live entries only
-    std::vector<std::shared_ptr<Action>> doomed_;       // removed mid-update, freed after it
-    std::vector<std::shared_ptr<Action>> freeing_;      // being freed at the end of update()
-    bool needsCompact_ = false;                         // a slot or entry was dropped
-    double time_ = 0.0;                                 // sum of frame deltas
-    bool updating_ = false;                             // inside update()
+    std::vector<std::unique_ptr<Entry>> entries_;         // stepping order
+    std::unordered_map<const Node*, Entry*> byTarget_;    // live entries only
+    std::vector<std::shared_ptr<Action>> doomed_;         // removed mid-update, freed after it
+    std::vector<std::shared_ptr<Action>> doomedFreeing_;  // the last update's doomed, freeing
+    bool freeingDoomed_ = false;                          // doomedFreeing_ is being emptied
+    bool needsCompact_ = false;                           // a slot or entry was dropped
+    double time_ = 0.0;                                   // sum of frame deltas
+    bool updating_ = false;                               // inside update()
 };
 
 }  // namespace engine

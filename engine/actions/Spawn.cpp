@@ -22,7 +22,10 @@ std::shared_ptr<Spawn> Spawn::create(Actions actions) {
 }
 
 Spawn::Spawn(Actions actions)
-    : ActionInterval(longestDuration(actions)), actions_(std::move(actions)) {}
+    : ActionInterval(longestDuration(actions)), actions_(std::move(actions)) {
+    // Made now, with the action: starting it, in the frame it starts, allocates nothing.
+    finished_.assign(actions_.size(), false);
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -183,13 +183,17 @@ void EventDispatcher::collectSceneGraph(Node& node, int type, std::string_view n
     }
 }
 
-std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(int type,
-                                                                     std::string_view name) {
-    std::vector<std::shared_ptr<EventListener>> before;
-    std::vector<std::shared_ptr<EventListener>> after;
+void EventDispatcher::ordered(int type, std::string_view name,
+                              std::vector<std::shared_ptr<EventListener>>& out) {
+    // The working lists are members that keep their capacity: no handler runs in here, so one
+    // set serves every delivery, nested ones included.
+    out.clear();
+    orderBefore_.clear();
+    orderAfter_.clear();
+    orderGraph_.clear();
     for (const auto& l : fixed_) {
         if (accepts(*l, type, name)) {
-            (l->fixedPriority_ < 0 ? before : after).push_back(l);
+            (l->fixedPriority_ < 0 ? orderBefore_ : orderAfter_).push_back(l);
         }
     }
     const auto byPriority = [](const auto& a, const auto& b) {
@@ -198,23 +202,35 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(int type,
         }
         return a->order_ < b->order_;
     };
-    std::sort(before.begin(), before.end(), byPriority);
-    std::sort(after.begin(), after.end(), byPriority);
+    std::sort(orderBefore_.begin(), orderBefore_.end(), byPriority);
+    std::sort(orderAfter_.begin(), orderAfter_.end(), byPriority);
 
-    std::vector<std::shared_ptr<EventListener>> graph;
     if (!byNode_.empty()) {
         if (Scene* scene = Director::getInstance().getRunningScene()) {
-            std::vector<Node*> roots;
-            scene->appendDrawnScenes(roots);
-            for (Node* root : roots) {
-                collectSceneGraph(*root, type, name, graph);
+            orderRoots_.clear();
+            scene->appendDrawnScenes(orderRoots_);
+            for (Node* root : orderRoots_) {
+                collectSceneGraph(*root, type, name, orderGraph_);
             }
         }
-        std::reverse(graph.begin(), graph.end());  // front-most first
+        std::reverse(orderGraph_.begin(), orderGraph_.end());  // front-most first
     }
-    before.insert(before.end(), graph.begin(), graph.end());
-    before.insert(before.end(), after.begin(), after.end());
-    return before;
+    out.insert(out.end(), orderBefore_.begin(), orderBefore_.end());
+    out.insert(out.end(), orderGraph_.begin(), orderGraph_.end());
+    out.insert(out.end(), orderAfter_.begin(), orderAfter_.end());
+    orderBefore_.clear();
+    orderAfter_.clear();
+    orderGraph_.clear();
+}
+
+EventDispatcher::DeliveryList::DeliveryList(EventDispatcher& owner) : owner_(owner) {
+    if (owner.deliveryLists_.size() <= owner.deliveryDepth_) owner.deliveryLists_.emplace_back();
+    items = &owner.deliveryLists_[owner.deliveryDepth_++];
+}
+
+EventDispatcher::DeliveryList::~DeliveryList() {
+    items->clear();
+    --owner_.deliveryDepth_;
 }
 
 void EventDispatcher::dispatchCustomEvent(std::string_view name, void* userData) {
@@ -222,7 +238,9 @@ void EventDispatcher::dispatchCustomEvent(std::string_view name, void* userData)
         return;
     }
     EventCustom event(name, userData);
-    for (const auto& listener : ordered(kCustomType, name)) {
+    const DeliveryList listeners(*this);
+    ordered(kCustomType, name, *listeners.items);
+    for (const auto& listener : *listeners.items) {
         if (!listener->registered_ || !listener->enabled_) {
             continue;  // removed by an earlier listener of this event
         }
@@ -257,7 +275,7 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     if (touchesBlocked()) {
         return;
     }
-    if (touches_.contains(id)) {
+    if (findTouch(id) != nullptr) {
         // A second "down" without an "up": end the old one for its claimers first.
         continueTouch(id, location, Phase::Cancelled);
     }
@@ -267,9 +285,23 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     } else {
         slot->restart(location);
     }
-    ActiveTouch active{slot.get(), {}};
-    Touch* touch = active.touch;
-    for (const auto& listener : ordered(kTouchType, {})) {
+    Touch* touch = slot.get();
+    // The claimers are gathered in a list of this nesting depth (a handler may put another
+    // finger down) and kept in the finger's entry, each keeping its capacity.
+    if (claimerLists_.size() <= claimerDepth_) claimerLists_.emplace_back();
+    auto& claimers = claimerLists_[claimerDepth_];
+    claimers.clear();
+    struct Nesting {
+        std::vector<std::shared_ptr<EventListenerTouchOneByOne>>& list;
+        std::size_t& depth;
+        ~Nesting() {
+            list.clear();
+            --depth;
+        }
+    } nesting{claimers, ++claimerDepth_};
+    const DeliveryList listeners(*this);
+    ordered(kTouchType, {}, *listeners.items);
+    for (const auto& listener : *listeners.items) {
         if (!listener->registered_ || !listener->enabled_) {
             continue;
         }
@@ -288,7 +320,7 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
         event.setCurrentTarget(listener->node_);
         const auto fn = typed->onTouchBegan;
         if (fn(touch, &event)) {
-            active.claimers.push_back(typed);
+            claimers.push_back(typed);
             if (typed->isSwallowTouches()) {
                 break;
             }
@@ -297,9 +329,23 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
             break;
         }
     }
-    if (!active.claimers.empty()) {
-        touches_[id] = std::move(active);
+    if (claimers.empty()) return;
+    TouchEntry* entry = nullptr;
+    for (TouchEntry& e : touches_) {
+        if (!e.down && (entry == nullptr || e.id == id)) entry = &e;
     }
+    if (entry == nullptr) entry = &touches_.emplace_back();
+    entry->id = id;
+    entry->down = true;
+    entry->active.touch = touch;
+    entry->active.claimers.assign(claimers.begin(), claimers.end());
+}
+
+EventDispatcher::TouchEntry* EventDispatcher::findTouch(int id) {
+    for (TouchEntry& e : touches_) {
+        if (e.down && e.id == id) return &e;
+    }
+    return nullptr;
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
@@ -315,20 +361,35 @@ void EventDispatcher::touchCancelled(int id, Vec2 location) {
 }
 
 void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
-    const auto it = touches_.find(id);
-    if (it == touches_.end()) {
+    TouchEntry* const entry = findTouch(id);
+    if (entry == nullptr) {
         return;
     }
-    // A copy: the handlers may start new touches or clear the table.
-    const ActiveTouch active = it->second;
+    // A copy: the handlers may start new touches or clear the table. It goes into a list kept
+    // for this depth of nesting (a handler may move another finger), which keeps its capacity,
+    // so a finger's every move allocates nothing.
+    if (claimerLists_.size() <= claimerDepth_) claimerLists_.emplace_back();
+    auto& claimers = claimerLists_[claimerDepth_];
+    claimers.assign(entry->active.claimers.begin(), entry->active.claimers.end());
+    Touch* const touch = entry->active.touch;
     if (phase != Phase::Moved) {
-        touches_.erase(it);
+        // The entry stays for the next finger, with the capacity of its list.
+        entry->down = false;
+        entry->active.claimers.clear();
     }
+    struct Nesting {
+        std::vector<std::shared_ptr<EventListenerTouchOneByOne>>& list;
+        std::size_t& depth;
+        ~Nesting() {
+            list.clear();
+            --depth;
+        }
+    } nesting{claimers, ++claimerDepth_};
     if (touchesBlocked()) {
         return;
     }
-    active.touch->moveTo(location);
-    for (const auto& listener : active.claimers) {
+    touch->moveTo(location);
+    for (const auto& listener : claimers) {
         if (!listener->registered_ || !listener->enabled_) {
             continue;
         }
@@ -346,7 +407,7 @@ void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
         event.setCurrentTarget(listener->node_);
         if (fn) {
             const auto call = fn;
-            call(active.touch, &event);
+            call(touch, &event);
         }
         if (listener->isSwallowTouches() || event.isStopped()) {
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,8 +63,30 @@ private:
 
     void add(std::shared_ptr<EventListener> listener);
     void unregister(EventListener& listener);
-    // Listeners of the given kind (and custom name) in delivery order.
-    std::vector<std::shared_ptr<EventListener>> ordered(int type, std::string_view name);
+    // A finger's entry: kept once made, so that its list keeps its capacity.
+    struct TouchEntry {
+        int id = 0;          // the finger
+        bool down = false;   // the finger is down and claimed
+        ActiveTouch active;  // its claimers while down
+    };
+    // A list to deliver one event from, one per nesting depth of deliveries (a handler may
+    // deliver another event), each keeping its capacity.
+    class DeliveryList {
+    public:
+        explicit DeliveryList(EventDispatcher& owner);
+        ~DeliveryList();
+        DeliveryList(const DeliveryList&) = delete;
+        DeliveryList& operator=(const DeliveryList&) = delete;
+        std::vector<std::shared_ptr<EventListener>>* items = nullptr;
+
+    private:
+        EventDispatcher& owner_;
+    };
+
+    // Listeners of the given kind (and custom name) in delivery order, into `out`.
+    void ordered(int type, std::string_view name, std::vector<std::shared_ptr<EventListener>>& out);
+    // The entry of a finger that is down, or null.
+    TouchEntry* findTouch(int id);
     void collectSceneGraph(Node& node, int type, std::string_view name,
                            std::vector<std::shared_ptr<EventListener>>& out);
     bool accepts(const EventListener& listener, int type, std::string_view name) const;
@@ -73,10 +96,19 @@ private:
     std::vector<std::shared_ptr<EventListener>> fixed_;  // fixed-priority listeners
     // Scene-graph listeners by their node, in registration order.
     std::unordered_map<const Node*, std::vector<std::shared_ptr<EventListener>>> byNode_;
-    std::unordered_map<int, ActiveTouch> touches_;                  // fingers down, by id
+    std::vector<TouchEntry> touches_;  // fingers seen; those down are marked
+    // ordered()'s working lists, and the lists deliveries go through (see DeliveryList).
+    std::vector<std::shared_ptr<EventListener>> orderBefore_, orderAfter_, orderGraph_;
+    std::vector<Node*> orderRoots_;
+    std::deque<std::vector<std::shared_ptr<EventListener>>> deliveryLists_;
+    std::size_t deliveryDepth_ = 0;
     std::unordered_map<int, std::unique_ptr<Touch>> touchObjects_;  // one per id, kept for good
-    std::uint64_t nextOrder_ = 1;                                   // registration counter
-    bool enabled_ = true;                                           // delivers anything at all
+    // Scratch copies of a finger's claimers, one per nesting depth of continueTouch (a deque:
+    // a deeper one added never moves the outer ones).
+    std::deque<std::vector<std::shared_ptr<EventListenerTouchOneByOne>>> claimerLists_;
+    std::size_t claimerDepth_ = 0;  // continueTouch calls under way
+    std::uint64_t nextOrder_ = 1;   // registration counter
+    bool enabled_ = true;           // delivers anything at all
 };
 
 }  // namespace engine

@@ -21,6 +21,18 @@ bool boxesOverlap(float l1, float b1, float r1, float t1, float l2, float b2, fl
 
 }  // namespace
 
+BatchQueue::BatchQueue() {
+    constexpr std::size_t kQuads = 4096;  // a few times the busiest screen's
+    vertices_.reserve(kQuads * 4);
+    merged_.reserve(kQuads * 4);
+    runs_.reserve(kMaxRuns);
+    below_.reserve(kMaxRuns);
+    keyRuns_.reserve(kMaxRuns);
+    keyBelow_.reserve(kMaxRuns);
+    order_.reserve(kMaxRuns);
+    groups_.reserve(kMaxRuns);
+}
+
 BatchQueue::Box BatchQueue::boxOf(const Vertex* corners) {
     Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (int i = 1; i < 4; ++i) {

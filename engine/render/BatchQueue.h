@@ -28,6 +28,9 @@ public:
     // queue must be drained first, which keeps the reordering's cost bounded.
     static constexpr std::size_t kMaxRuns = 64;
 
+    // Room for a busy frame's quads and the most runs, so that frames allocate nothing.
+    BatchQueue();
+
     // Queues quads after everything queued so far.
     void add(const BatchKey& key, std::span<const Quad> quads);
     // Whether adding quads of this key would need a run beyond kMaxRuns.

@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/Log.h"
 #include "engine/render/MediaPath.h"
 
@@ -53,6 +56,16 @@ void FontCache::closePrivate(TTF_Font* font) {
     TTF_CloseFont(font);
 }
 
+const std::vector<std::uint8_t>* FontCache::fileBytes(const std::string& path) {
+    if (const auto found = files_.find(path); found != files_.end()) return &found->second;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+    if (in.bad() || bytes.empty()) return nullptr;
+    return &files_.emplace(path, std::move(bytes)).first->second;
+}
+
 TTF_Font* FontCache::open(std::string_view file, int size, int outline) {
     if (!initialised_) {
         if (TTF_Init() != 0) {
@@ -69,8 +82,16 @@ TTF_Font* FontCache::open(std::string_view file, int size, int outline) {
     } else if (size <= 0) {
         logError("FontCache: font size " + std::to_string(size) + " for " + std::string(file));
     } else {
-        opened = TTF_OpenFont(path->c_str(), size);
-        if (opened == nullptr) {
+        const std::vector<std::uint8_t>* bytes = fileBytes(*path);
+        // Every style reads the one copy in memory: the file is opened once a run, however
+        // many sizes and outlines the labels ask for.
+        SDL_RWops* stream = bytes != nullptr
+                                ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))
+                                : nullptr;
+        opened = stream != nullptr ? TTF_OpenFontRW(stream, 1, size) : nullptr;
+        if (bytes == nullptr) {
+            logError("FontCache: cannot read '" + *path + "'");
+        } else if (opened == nullptr) {
             logError("FontCache: cannot open '" + *path + "': " + TTF_GetError());
         } else if (outline > 0) {
             TTF_SetFontOutline(opened, outline);

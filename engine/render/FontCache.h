@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -35,10 +37,16 @@ private:
     // Opens a face; the caller holds libraryMutex_.
     _TTF_Font* open(std::string_view file, int size, int outline);
 
+    // The whole font file, read at its first use and kept for the faces opened on it (they
+    // read their glyphs from it as they need them); null when it cannot be read. The caller
+    // holds libraryMutex_.
+    const std::vector<std::uint8_t>* fileBytes(const std::string& path);
+
     using Key = std::tuple<std::string, int, int>;
-    std::map<Key, _TTF_Font*> fonts_;  // null entries remember a failure
-    std::mutex libraryMutex_;          // guards SDL_ttf's start and every face opened or closed
-    bool initialised_ = false;         // TTF_Init succeeded (guarded)
+    std::map<Key, _TTF_Font*> fonts_;                         // null entries remember a failure
+    std::map<std::string, std::vector<std::uint8_t>> files_;  // font files by path (guarded)
+    std::mutex libraryMutex_;   // guards SDL_ttf's start and every face opened or closed
+    bool initialised_ = false;  // TTF_Init succeeded (guarded)
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/render/CrossFadePainter.h"
@@ -247,6 +248,8 @@ void Renderer::beginFrame(float red, float green, float blue, float alpha) {
 }
 
 void Renderer::beginFrame(DesignSize screenArea, float red, float green, float blue, float alpha) {
+    // The frame that compiles the later programs has paid enough: state warm-up waits a frame.
+    compiledProgramsThisFrame_ = framesBegun_ > 0 && !grayscale_ && !laterProgramsFailed_;
     if (framesBegun_++ > 0) compileLaterPrograms();
     queue_.clear();
     stencilPass_ = false;
@@ -254,7 +257,7 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
     drewOffscreen_ = false;
     warmedUpThisFrame_ = false;
     const PixelSize pixels = view_.drawableSize();
-    targets_.clear();
+    while (!targets_.empty()) popTargetLevel();
     TargetLevel screen{nullptr, {}, screenDesignSize(), pixels.width, pixels.height};
     if (screenArea.width > 0 && screenArea.height > 0 && pixels.width > 0 && pixels.height > 0) {
         // The largest centred part of the surface with the area's aspect; rounding to whole
@@ -269,7 +272,7 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
         screen.pixelX = (pixels.width - screen.pixelWidth) / 2;
         screen.pixelY = (pixels.height - screen.pixelHeight) / 2;
     }
-    targets_.push_back(screen);
+    pushTargetLevel(screen);
     applyTarget(targets_.back());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
@@ -281,6 +284,139 @@ void Renderer::beginFrame(DesignSize screenArea, float red, float green, float b
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     warmUpClipping();
+}
+
+void Renderer::pushTargetLevel(TargetLevel level) {
+    // A clip list given up by an earlier level: clipping then allocates nothing frame after
+    // frame.
+    if (!spareClipLists_.empty()) {
+        level.clips = std::move(spareClipLists_.back());
+        level.clips.clear();
+        spareClipLists_.pop_back();
+    }
+    targets_.push_back(std::move(level));
+}
+
+void Renderer::popTargetLevel() {
+    spareClipLists_.push_back(std::move(targets_.back().clips));
+    targets_.pop_back();
+}
+
+namespace {
+
+// The kinds of texture a driver specialises its programs for: the pixel format, and whether
+// each side is a power of two. These are the kinds the game's pictures come in.
+struct TextureKind {
+    PixelFormat format;
+    int width, height;  // a sample's size: 1 is a power of two, 3 is not
+};
+constexpr TextureKind kTextureKinds[] = {
+    {PixelFormat::RGB565, 3, 1},    // the opaque backgrounds (1536 x 2048)
+    {PixelFormat::RGBA8888, 3, 3},  // labels, render targets, the 32-bit art
+    {PixelFormat::RGBA8888, 1, 3},  // labels as wide as a power of two
+    {PixelFormat::RGBA8888, 3, 1},  // or as high
+    {PixelFormat::RGBA8888, 1, 1}, {PixelFormat::RGBA4444, 3, 3},  // the interface art
+    {PixelFormat::RGBA4444, 1, 3},                                 // the sheets (2048 wide)
+    {PixelFormat::RGBA4444, 1, 1},                                 // square art and the particles
+};
+constexpr unsigned kAllKinds = 0xFF;
+constexpr unsigned kInterfaceKinds = 0xFE;  // what sprites, labels, clips and grey art use
+constexpr unsigned kParticleKinds = 0x80;
+
+enum class ClipState { None, Stencil, InvertedStencil, Content };
+
+// One drawing state and the texture kinds drawn in it, in the order they are first needed.
+struct StateUse {
+    bool offscreen;  // into a render target (the outgoing scene of a cross-fade)
+    ClipState clip;
+    ShaderKind shader;
+    BlendMode blend;
+    unsigned kinds;  // bits of kTextureKinds
+};
+constexpr StateUse kStateUses[] = {
+    {false, ClipState::None, ShaderKind::Textured, BlendMode::Normal, kAllKinds},
+    {true, ClipState::None, ShaderKind::Textured, BlendMode::Normal, kAllKinds},
+    {false, ClipState::Stencil, ShaderKind::Textured, BlendMode::Normal, kInterfaceKinds},
+    {false, ClipState::InvertedStencil, ShaderKind::Textured, BlendMode::Normal, kInterfaceKinds},
+    {false, ClipState::Content, ShaderKind::Textured, BlendMode::Normal, kInterfaceKinds},
+    {false, ClipState::None, ShaderKind::Grayscale, BlendMode::Normal, kInterfaceKinds},
+    {true, ClipState::None, ShaderKind::Grayscale, BlendMode::Normal, kInterfaceKinds},
+    {false, ClipState::Content, ShaderKind::Textured, BlendMode::Additive, kParticleKinds},
+    {false, ClipState::None, ShaderKind::Textured, BlendMode::Additive, kParticleKinds},
+};
+constexpr int kKindCount = static_cast<int>(std::size(kTextureKinds));
+
+constexpr int countSlices() {
+    int slices = 0;
+    for (const StateUse& use : kStateUses) {
+        for (int k = 0; k < kKindCount; ++k) slices += (use.kinds >> k) & 1u;
+    }
+    return slices;
+}
+// One draw each: a driver that builds a pipeline per state and kind (Mesa's software GL,
+// ~10 ms each without its cache) builds at most one a frame.
+constexpr int kStateSlices = countSlices();
+
+}  // namespace
+
+void Renderer::prepareStates() {
+    if (stateSlice_ < 0) stateSlice_ = 0;
+}
+
+int Renderer::statesToPrepare() const {
+    return stateSlice_ < 0 ? 0 : kStateSlices - stateSlice_;
+}
+
+void Renderer::warmUpStates() {
+    if (stateSlice_ < 0 || stateSlice_ >= kStateSlices || !compileLaterPrograms()) return;
+    const FrameStats counted = stats_;
+    if (stateTextures_.empty()) {
+        for (const TextureKind& kind : kTextureKinds) {
+            TexturePixels pixels;
+            pixels.width = kind.width;
+            pixels.height = kind.height;
+            pixels.format = kind.format;
+            pixels.bytes.assign(
+                static_cast<std::size_t>(bytesPerPixel(kind.format) * kind.width * kind.height), 0);
+            stateTextures_.push_back(Texture2D::create(std::move(pixels)));
+        }
+    }
+    // The slice's state and texture kind.
+    int slice = stateSlice_++;
+    const StateUse* use = nullptr;
+    int kind = 0;
+    for (const StateUse& candidate : kStateUses) {
+        for (int k = 0; k < kKindCount && use == nullptr; ++k) {
+            if (((candidate.kinds >> k) & 1u) == 0) continue;
+            if (slice-- == 0) {
+                use = &candidate;
+                kind = k;
+            }
+        }
+        if (use != nullptr) break;
+    }
+    if (use == nullptr) return;
+    if (use->offscreen && stateTarget_ == nullptr) {
+        stateTarget_ = createRenderTarget(4, 4, DesignSize{4, 4});
+        if (stateTarget_ == nullptr) return;
+    }
+    // A quad of no area covers no pixel, yet the driver builds the state it is drawn in.
+    const Quad nothing{};
+    Texture2D& texture = *stateTextures_[static_cast<std::size_t>(kind)];
+    const bool drewOffscreenBefore = drewOffscreen_;
+    if (use->offscreen) pushRenderTarget(*stateTarget_, false);
+    if (use->clip == ClipState::None) {
+        drawQuad(texture, nothing, use->blend, use->shader);
+        flush();
+    } else if (pushClip(0.5f, use->clip == ClipState::InvertedStencil)) {
+        if (use->clip != ClipState::Content) drawQuad(texture, nothing, use->blend, use->shader);
+        beginClipContent();
+        if (use->clip == ClipState::Content) drawQuad(texture, nothing, use->blend, use->shader);
+        popClip();
+    }
+    if (use->offscreen) popRenderTarget();
+    drewOffscreen_ = drewOffscreenBefore;
+    stats_ = counted;
 }
 
 void Renderer::prepareClipping() {
@@ -323,7 +459,24 @@ void Renderer::warmUpClipping() {
 
 void Renderer::endFrame() {
     flush();
+    // Whether this frame had enough to do already, before uploadQueued() clears it.
+    const bool busy =
+        compiledProgramsThisFrame_ || queuedThisFrame_ || drewOffscreen_ || warmedUpThisFrame_;
+    const std::size_t uploadedBefore = stats_.uploadedBytes;
+    std::shared_ptr<Texture2D> next;
+    for (const auto& queued : uploads_) {
+        next = queued.lock();
+        if (next != nullptr && next->hasPendingPixels()) break;
+        next.reset();
+    }
+    const int rowsBefore = next != nullptr ? next->uploadedRows() : 0;
     uploadQueued();
+    // A slice of the state warm-up, in a frame that did none of the costly parts of an upload
+    // (making a texture's storage, finishing one) nor anything else heavy (a piece of the clip
+    // warm-up among them).
+    const bool heavyUpload = stats_.uploadedBytes > uploadedBefore &&
+                             (rowsBefore == 0 || next == nullptr || !next->hasPendingPixels());
+    if (!busy && !heavyUpload) warmUpStates();
     while (targets_.size() > 1) {
         logWarning("Renderer: a render target was left pushed at the end of the frame");
         popRenderTarget();
@@ -615,7 +768,7 @@ void Renderer::pushRenderTarget(RenderTarget& target, bool clear) {
         return;
     }
     drewOffscreen_ = true;
-    targets_.push_back(
+    pushTargetLevel(
         TargetLevel{&target, {}, target.designSize(), target.pixelWidth(), target.pixelHeight()});
     applyTarget(targets_.back());
     glDisable(GL_STENCIL_TEST);
@@ -635,7 +788,7 @@ void Renderer::popRenderTarget() {
         stencilPass_ = false;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
-    targets_.pop_back();
+    popTargetLevel();
     applyTarget(targets_.back());
     applyContentStencil(targets_.back());
 }

@@ -133,6 +133,16 @@ public:
     // drawing nothing; once per renderer, and not at all when something has clipped already.
     void prepareClipping();
 
+    // Has the coming frames draw once, one slice a frame and invisibly (quads of no area), in
+    // every state the renderer draws with: both programs and the clip program, both blend
+    // modes, every pixel format, unclipped, clipped and inverted-clipped, on the screen and
+    // into a render target. A driver that builds its pipelines on first use (and a first run,
+    // with no shader cache) then pays that in these frames, not in the first frame of each
+    // screen. Once per renderer.
+    void prepareStates();
+    // Slices prepareStates() has left to draw (0 when done or never asked).
+    int statesToPrepare() const;
+
 private:
     struct ClipLevel {
         float alphaThreshold = 1;
@@ -156,7 +166,12 @@ private:
     // Makes the grey and clip programs if they are not there yet; false when they cannot be.
     bool compileLaterPrograms();
     void warmUpClipping();
+    // Draws the next slice of prepareStates()'s work.
+    void warmUpStates();
     void applyTarget(const TargetLevel& level);
+    // Push and pop targets_, handing the levels' clip lists on to the next level pushed.
+    void pushTargetLevel(TargetLevel level);
+    void popTargetLevel();
     void applyContentStencil(const TargetLevel& level);
     void useBatchState(const BatchKey& key);
     void appendQuads(const BatchKey& key, std::span<const Quad> quads);
@@ -182,11 +197,16 @@ private:
     BatchQueue queue_;  // quads submitted since the last flush
     std::optional<BatchKey> boundKey_;
     ClipWarmUp clipWarmUp_ = ClipWarmUp::NotAsked;
+    int stateSlice_ = -1;  // prepareStates()'s next slice; -1 before it is asked
+    std::unique_ptr<RenderTarget> stateTarget_;              // a small target to draw into
+    std::vector<std::shared_ptr<Texture2D>> stateTextures_;  // 1 x 1, one per pixel format
     std::vector<TargetLevel> targets_;
+    std::vector<std::vector<ClipLevel>> spareClipLists_;  // emptied clip lists, with capacity
     bool stencilPass_ = false;
     bool drewOffscreen_ = false;      // a render target was pushed this frame
     bool warmedUpThisFrame_ = false;  // this frame built a piece of prepareClipping()'s work
     bool queuedThisFrame_ = false;    // queueUpload was called since the last frame ended
+    bool compiledProgramsThisFrame_ = false;  // this frame made the grey and clip programs
     float projection_[4] = {1, 1, 0, 0};
     FrameStats stats_;
     FrameStats lastStats_;

@@ -17,9 +17,31 @@ constexpr float kFlick = 30.0f;        // one move this long turns the page on r
 constexpr float kBounceShare = 0.25f;  // how far past an end the strip may be pulled, of width
 }  // namespace
 
+namespace {
+
+// The strip of pages draws only the pages that reach into the view: the others are out of
+// sight (each a screen of buttons and numbers that would cost a batch or more for nothing).
+class PageStrip : public Node {
+public:
+    explicit PageStrip(const PageView& view) : view_(view) {}
+
+protected:
+    bool drawsChild(const Node& page) const override {
+        const float width = view_.getContentSize().width;
+        if (width <= 0) return true;
+        const float left = getPositionX() + page.getPositionX();
+        return left < width && left + width > 0;
+    }
+
+private:
+    const PageView& view_;
+};
+
+}  // namespace
+
 std::shared_ptr<PageView> PageView::create() {
     auto view = std::make_shared<PageView>();
-    view->strip_ = view->addChild(Node::create());
+    view->strip_ = view->addChild(std::make_shared<PageStrip>(*view));
     view->listener_ = EventListenerTouchOneByOne::create();
     // Not swallowing: the page's buttons, in front, see the touch first and let it through.
     view->listener_->setSwallowTouches(false);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/LayerColor.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
@@ -79,6 +81,43 @@ TEST_F(PageViewTest, ScrollToPageMovesAtOnceInIndexAndOverTimeOnScreen) {
     EXPECT_EQ(view_->getCurrentPageIndex(), 2);
     view_->setCurrentPageIndex(0);
     EXPECT_FLOAT_EQ(view_->getScrollOffset(), 0);
+}
+
+// Pages out of the view are not drawn; a page that comes into view after the strip moved
+// while it was left out is drawn where it now stands.
+TEST(PageViewDrawing, DrawsOnlyThePagesInTheView) {
+    TL_REQUIRE_GL(gl);
+    testsupport::DrivenDirector director;
+    auto view = PageView::create();
+    const float w = testsupport::HeadlessGL::kWidth, h = testsupport::HeadlessGL::kHeight;
+    view->setContentSize({w, h});
+    view->setPageTurnDuration(0.5f);
+    const engine::Color3B colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (const engine::Color3B colour : colours) {
+        auto page = engine::Node::create();
+        page->setContentSize({w, h});
+        auto square = engine::LayerColor::create({colour.r, colour.g, colour.b, 255});
+        square->setContentSize({w / 2, h / 2});
+        square->setPosition(w / 4, h / 4);
+        page->addChild(std::move(square));
+        view->addPage(std::move(page));
+    }
+    PageView* shown = director.scene().addChild(std::move(view));
+    auto centre = [&] {
+        const engine::Image frame = gl->drawFrame(director.scene());
+        return testsupport::pixelAt(frame, static_cast<int>(w / 2), static_cast<int>(h / 2));
+    };
+    EXPECT_EQ(centre().r, 255);
+    EXPECT_EQ(gl->renderer().lastFrameStats().quads, 1) << "only the first page's square";
+    shown->scrollToPage(2);
+    director.step(10);
+    centre();
+    EXPECT_EQ(gl->renderer().lastFrameStats().quads, 2) << "two pages meet while it slides";
+    director.step(60);
+    const testsupport::Rgba last = centre();
+    EXPECT_EQ(last.b, 255);
+    EXPECT_EQ(last.r, 0);
+    EXPECT_EQ(gl->renderer().lastFrameStats().quads, 1);
 }
 
 TEST_F(PageViewTest, ButtonsOnPagesClickOnTapsAndLetSwipesThrough) {

@@ -100,6 +100,29 @@ TEST(ParticleSystem, ColoursSetByTheGameApplyToNewParticlesAndResetStartsAfresh)
     EXPECT_EQ(system->getParticleCount(), 0);
 }
 
+// A particle file is read once a run: an emitter made after the file changed on disk still
+// has what the first read found, while a file that could not be read is tried again.
+TEST(ParticleSystem, AParticleFileIsReadOnce) {
+    const auto path = testsupport::tempDir() / "read_once_particle.plist";
+    auto write = [&](int maxParticles) {
+        std::ofstream(path) << R"(<?xml version="1.0"?><plist version="1.0"><dict>
+            <key>maxParticles</key><integer>)"
+                            << maxParticles << R"(</integer></dict></plist>)";
+    };
+    std::filesystem::remove(path);
+    engine::setLogThreshold(engine::LogLevel::Error);
+    EXPECT_FALSE(ParticleSystem::loadConfig(path.string()).has_value());
+    engine::setLogThreshold(engine::LogLevel::Info);
+    write(7);
+    const auto first = ParticleSystem::loadConfig(path.string());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->maxParticles, 7);
+    write(9);
+    const auto second = ParticleSystem::loadConfig(path.string());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->maxParticles, 7);
+}
+
 TEST(ParticleSystem, AFileWithoutItsTextureGivesNoSystem) {
     const auto path = testsupport::tempDir() / "broken_particle.plist";
     std::ofstream(path) << R"(<?xml version="1.0"?><plist version="1.0"><dict>

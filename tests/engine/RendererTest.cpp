@@ -291,6 +291,44 @@ TEST(Renderer, PreparingClipsLeavesTheFramesAsTheyWere) {
     EXPECT_TRUE(isBlack(pixelAt(clipped, 50, 10)));
 }
 
+// The states drawn ahead are no part of any frame either: every frame of the warm-up shows
+// and counts only what it draws (a clipped quad among them, so an open clip of the frame's own
+// is not disturbed by the slices), and the frames after it draw as before.
+TEST(Renderer, PreparingStatesLeavesTheFramesAsTheyWere) {
+    TL_REQUIRE_GL(gl);
+    const std::unique_ptr<Renderer> r = Renderer::create(gl->view());
+    ASSERT_NE(r, nullptr);
+    r->setDesignHeight(kH);
+    const auto art = solidTexture({0, 255, 0, 255}, engine::PixelFormat::RGBA4444);
+    auto frame = [&] {
+        r->beginFrame(0, 0, 1, 1);
+        r->drawColorQuad(rectQuad(0, 0, kW / 2, kH, 255, 0, 0));
+        if (r->pushClip(1.0f, false)) {
+            r->drawColorQuad(rectQuad(kW / 2, 0, kW / 4, kH));
+            r->beginClipContent();
+            r->drawQuad(*art, rectQuad(kW / 2, 0, kW / 2, kH), engine::BlendMode::Additive);
+            r->popClip();
+        }
+        engine::Image image = r->readPixels();
+        r->endFrame();
+        return image;
+    };
+    const engine::Image plain = frame();
+    const engine::FrameStats plainStats = r->lastFrameStats();
+    r->prepareStates();
+    const int slices = r->statesToPrepare();
+    ASSERT_GT(slices, 0);
+    for (int i = 0; i <= slices; ++i) {
+        const engine::Image image = frame();
+        ASSERT_TRUE(std::ranges::equal(image.pixels(), plain.pixels())) << "frame " << i;
+        EXPECT_EQ(r->lastFrameStats().drawCalls, plainStats.drawCalls) << "frame " << i;
+        EXPECT_EQ(r->lastFrameStats().quads, plainStats.quads) << "frame " << i;
+    }
+    EXPECT_EQ(r->statesToPrepare(), 0);
+    r->prepareStates();  // once per renderer
+    EXPECT_EQ(r->statesToPrepare(), 0);
+}
+
 TEST(Renderer, RenderTargetKeepsItsPictureUpright) {
     TL_REQUIRE_GL(gl);
     Renderer& r = gl->renderer();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "support/HeadlessGL.h"
@@ -49,6 +50,33 @@ TEST_F(TextureCacheTest, AddImageLoadsOnceAndRemoveForgets) {
     EXPECT_EQ(cache.addImage("/nonexistent/missing.png"), nullptr);
     EXPECT_EQ(cache.addImage("../outside.png"), nullptr);  // names may not leave the asset root
     engine::setLogThreshold(engine::LogLevel::Info);
+}
+
+// A name asked for again is found without being resolved again, but under another asset root
+// the same name is another file: each root's own picture is loaded.
+TEST_F(TextureCacheTest, TheSameNameUnderAnotherAssetRootIsAnotherPicture) {
+    TextureCache& cache = TextureCache::getInstance();
+    const std::filesystem::path before = engine::FileUtils::assetRoot();
+    const auto rootA = testsupport::tempDir() / "root_a";
+    const auto rootB = testsupport::tempDir() / "root_b";
+    for (const auto& [root, size] : {std::pair{rootA, 3}, std::pair{rootB, 5}}) {
+        std::filesystem::create_directories(root);
+        std::filesystem::copy_file(writePng("named_" + std::to_string(size) + ".png", size),
+                                   root / "named.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    engine::FileUtils::setAssetRoot(rootA);
+    const auto first = cache.addImage("named.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.addImage("named.png"), first);
+    engine::FileUtils::setAssetRoot(rootB);
+    const auto second = cache.addImage("named.png");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->width(), 3);
+    EXPECT_EQ(second->width(), 5);
+    engine::FileUtils::setAssetRoot(rootA);
+    EXPECT_EQ(cache.addImage("named.png"), first);
+    engine::FileUtils::setAssetRoot(before);
 }
 
 // Several images are decoded at once: a small one queued after a big one is done first, and
