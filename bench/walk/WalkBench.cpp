@@ -39,7 +39,6 @@
 #include "app/AppDelegate.h"
 #include "bench/support/ChildRuns.h"
 #include "core/LevelData.h"
-#include "core/board/AutoPlayer.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "engine/Director.h"
@@ -50,6 +49,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
+#include "host/desktop/AutoPlayer.h"
 #include "host/desktop/HostStandIn.h"
 #include "ingame/GamingLayer.h"
 #include "menus/GameLevelLayer.h"
@@ -137,8 +137,8 @@ struct Walk {
     double afterLongest = 0;   // every frame after the launch scene
     int afterOverBudget = 0;   // frames after the launch scene over the budget
 
-    fs::path shotsDir;     // --shots: where the pictures of the walk go
-    std::string nextShot;  // the picture the next frame is saved as
+    fs::path shotsDir{};     // --shots: where the pictures of the walk go
+    std::string nextShot{};  // the picture the next frame is saved as
 
     // Saves the next frame as `name`.png, with --shots.
     void shot(const char* name) {
