@@ -19,8 +19,8 @@
 // integers that are point numbers 0..24, line ends distinct; no list longer than the 300 lines a
 // 5 x 5 grid can have) and stops at the first fault. On a fault nothing of the file is kept,
 // isLoaded() is false and getLoadError() names the file, the mode key, the level key and the
-// list key, or the line of the file. The game shows that message instead of a board. Only a regular file of at most kMaxFileBytes is read; a key given twice in
-// one dictionary is a broken file.
+// list key, or the line of the file. The game shows that message instead of a board. Only a regular
+// file of at most kMaxFileBytes is read; a key given twice in one dictionary is a broken file.
 class LevelData {
 public:
     LevelData() = delete;

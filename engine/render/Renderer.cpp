@@ -376,8 +376,10 @@ void Renderer::warmUpStates() {
             pixels.width = kind.width;
             pixels.height = kind.height;
             pixels.format = kind.format;
-            pixels.bytes.assign(
-                static_cast<std::size_t>(bytesPerPixel(kind.format) * kind.width * kind.height), 0);
+            pixels.bytes.assign(static_cast<std::size_t>(bytesPerPixel(kind.format)) *
+                                    static_cast<std::size_t>(kind.width) *
+                                    static_cast<std::size_t>(kind.height),
+                                0);
             stateTextures_.push_back(Texture2D::create(std::move(pixels)));
         }
     }

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         for (const auto& [folder, bytes] : tree.bytes)
             std::printf("  %-16s %10ju\n", folder.c_str(), bytes);
         double pictureMs = 0;
-        for (const auto& [name, file] : tree.pictures) {
+        for (const auto& [name, stored] : tree.pictures) {
+            const auto& file = stored;  // a lambda may not capture a structured binding in clang 14
             pictureMs += bestOf([&] { (void)pixelsOf(file); });
             if (t > 0 && trees[0].pictures.count(name) &&
                 pixelsOf(file) != pixelsOf(trees[0].pictures.at(name))) {
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
         }
         std::printf("  %zu pictures decode in %.1f ms\n", tree.pictures.size(), pictureMs);
         double effectMs = 0;
-        for (const auto& [name, file] : tree.effects) {
+        for (const auto& [name, stored] : tree.effects) {
+            const auto& file = stored;  // as above
             Uint32 frames = 0;
             effectMs += bestOf([&] {
                 if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
