@@ -10,6 +10,7 @@
 
 #include "app/AssetCatalog.h"
 #include "audio/MySound.h"
+#include "audio/SoundFiles.h"
 #include "audio/SoundPlayer.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -141,7 +142,8 @@ void WebHost::playMusicThatArrived() {
     bool all = true;
     for (std::string_view track : AssetCatalog::kMusic) {
         std::error_code ec;
-        all = all && std::filesystem::exists(engine::FileUtils::assetRoot() / track, ec);
+        all = all &&
+              std::filesystem::exists(engine::FileUtils::assetRoot() / storedSoundFile(track), ec);
     }
     const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (scene == nullptr || scene->isTransition() || scene->getName() == "GameLaunchLayer" ||
@@ -153,7 +155,8 @@ void WebHost::playMusicThatArrived() {
     }
     const int track = scene->getName() == "MyGame" ? MySound::getBgmNum() : 0;
     std::error_code ec;
-    if (!std::filesystem::exists(engine::FileUtils::assetRoot() / AssetCatalog::kMusic[track], ec))
+    if (!std::filesystem::exists(
+            engine::FileUtils::assetRoot() / storedSoundFile(AssetCatalog::kMusic[track]), ec))
         return;
     MySound::playBgm(track);
 }

@@ -2,12 +2,13 @@
 """Puts the browser build's site together: the page, the game, the assets in three kinds of
 bundle, the icons, the web app manifest and the service worker.
 
-    pack_site.py --assets DIR --catalog app/AssetCatalog.h --game-js FILE --page FILE
-                 --worker FILE --texts DIR --work DIR --out DIR
+    pack_site.py --assets DIR [--music-sources DIR] --catalog app/AssetCatalog.h --game-js FILE
+                 --page FILE --worker FILE --work DIR --out DIR
 
-The asset tree is the desktop build's, sized for a download first (web_assets.py). It is split
-by the game's own list of names (app/AssetCatalog.h), so that the first frame waits for as
-little as it can:
+The asset tree is the desktop build's, sized for a download first (web_assets.py; the music is
+encoded from the tracks as rendered, --music-sources, the desktop build's assets-src/music). It
+is split by the game's own list of names (app/AssetCatalog.h), so that the first frame waits for
+as little as it can:
 - "first": what the launch scene draws before anything else (its splash) and the texts the
   start-up reads; the game starts once it is there;
 - "start": everything else the launch loads before it leaves its splash (the menus' and the
@@ -80,8 +81,9 @@ def groups_for(tree, catalog):
     present = set(files)
     first = [n for key in ("kLaunchBackground", "kLaunchLogo", "kDictionaries")
              for n in names[key] if n in present]
-    music = [n for n in names["kMusic"] if n in present]
-    for missing in set(names["kLaunchBackground"] + names["kLaunchLogo"] + names["kMusic"]) - present:
+    tracks = [web_assets.stored_music_name(n) for n in names["kMusic"]]
+    music = [n for n in tracks if n in present]
+    for missing in set(names["kLaunchBackground"] + names["kLaunchLogo"] + tracks) - present:
         print(f"pack_site: the asset tree has no {missing}")
     start = [n for n in files if n not in first and n not in music]
     groups = [("first", first), ("start", start)]
@@ -182,14 +184,14 @@ def main():
     parser.add_argument("--game-js", required=True)
     parser.add_argument("--page", required=True)
     parser.add_argument("--worker", required=True)
-    parser.add_argument("--texts", required=True, help="the folder of the game's text files")
+    parser.add_argument("--music-sources", help="the folder of the music as rendered (NAME.wav)")
     parser.add_argument("--work", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
     sized = os.path.join(args.work, "assets")
-    web_assets.make(args.assets, sized, args.texts, os.path.join(args.work, "cache"))
+    web_assets.make(args.assets, sized, os.path.join(args.work, "cache"), args.music_sources)
 
     # A fresh folder each time: a file of an earlier build left there would be served as if it
     # belonged to this one.
@@ -220,8 +222,9 @@ def main():
 
     icons_work = os.path.join(args.work, "icons")
     os.makedirs(icons_work, exist_ok=True)
-    background = os.path.join(sized, "textures", "launch_background.png")
-    logo = os.path.join(sized, "textures", "launch_logo.png")
+    # From the desktop's pictures: the package's launch background is a JPEG.
+    background = os.path.join(args.assets, "textures", "launch_background.png")
+    logo = os.path.join(args.assets, "textures", "launch_logo.png")
     icons = []
     for size, share, purpose in ((192, 0.86, "any"), (512, 0.86, "any"), (512, 0.62, "maskable")):
         png = render_icon(background, logo, size, share, icons_work)

@@ -417,7 +417,8 @@ function rebuildSite(options, work, out) {
   const assets = path.join(work, "assets-changed");
   fs.cpSync(options.assets, assets, { recursive: true });
   fs.appendFileSync(path.join(assets, "text", "text_en.xml"), "\n<!-- a later build -->\n");
-  // The slow parts (the font subset, the music) come from the build's own cache.
+  // The slow parts (the music, the JPEG backgrounds) come from the build's own cache; the music
+  // is encoded from the tracks the desktop build rendered beside its asset tree, as the build does.
   const siteWork = path.join(work, "site-work");
   fs.mkdirSync(siteWork, { recursive: true });
   const cache = path.resolve(path.dirname(options.gameJs), "site-work", "cache");
@@ -426,7 +427,8 @@ function rebuildSite(options, work, out) {
                            "--catalog", path.join(root, "app", "AssetCatalog.h"), "--game-js", options.gameJs,
                            "--page", path.join(root, "host", "web", "index.html"),
                            "--worker", path.join(root, "host", "web", "sw.js"),
-                           "--texts", path.join(root, "assets-src", "text"), "--work", siteWork, "--out", out],
+                           "--music-sources", path.join(options.assets, "..", "assets-src", "music"),
+                           "--work", siteWork, "--out", out],
                { stdio: ["ignore", "ignore", "inherit"] });
 }
 

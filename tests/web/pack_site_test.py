@@ -34,14 +34,17 @@ class Split(unittest.TestCase):
     def test_groups_follow_the_catalog_not_the_files(self):
         names = pack_site.catalog_names(CATALOG)
         first = names["kLaunchBackground"] + names["kLaunchLogo"] + names["kDictionaries"]
+        # The package keeps the music under its own names (Ogg Vorbis for the game's ".mp3").
+        music = [pack_site.web_assets.stored_music_name(n) for n in names["kMusic"]]
+        self.assertTrue(all(n.startswith("sound/bgm/") and n.endswith(".ogg") for n in music))
         # Effects in another format, a file the catalog does not know: all wait for the launch.
         others = ["textures/background_1.png", "sound/effect/button.ogg", "data/level_data.plist",
                   "fonts/youyuan.ttf", "extra/unknown.bin"]
-        with tree(first + names["kMusic"] + others + [".hidden"]) as folder:
+        with tree(first + music + others + [".hidden"]) as folder:
             groups = pack_site.groups_for(folder, CATALOG)
         self.assertEqual(groups[0], ("first", first))
         self.assertEqual(groups[1], ("start", sorted(others)))
-        self.assertEqual([g[1] for g in groups[2:]], [[n] for n in names["kMusic"]])
+        self.assertEqual([g[1] for g in groups[2:]], [[n] for n in music])
         self.assertEqual(groups[2][0], "music-" + os.path.splitext(os.path.basename(names["kMusic"][0]))[0])
 
     def test_a_tree_without_music_still_splits(self):

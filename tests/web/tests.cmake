@@ -28,4 +28,7 @@ if(Python3_Interpreter_FOUND)
   # How the packer splits the asset tree into the bundles the page streams.
   add_test(NAME WebSite.SplitsTheAssetsByTheGamesList
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site_test.py)
+  # What the browser's package stores in smaller formats (JPEG backgrounds, Ogg Vorbis music).
+  add_test(NAME WebSite.StoresBackgroundsAsJpegAndMusicAsVorbis
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/web_assets_test.py)
 endif()
