@@ -18,6 +18,33 @@ namespace {
 constexpr int kTouchType = static_cast<int>(EventListener::Type::TouchOneByOne);
 constexpr int kCustomType = static_cast<int>(EventListener::Type::Custom);
 
+using ClaimerList = std::vector<std::shared_ptr<EventListenerTouchOneByOne>>;
+
+// The claimers' list of one delivery, taken from the lists kept for each depth of nesting (a
+// handler may put another finger down or move one) and emptied when the delivery ends, so each
+// list keeps its capacity and a finger's every move allocates nothing.
+class ClaimerScope {
+public:
+    ClaimerScope(std::deque<ClaimerList>& lists, std::size_t& depth) : depth_(depth) {
+        if (lists.size() <= depth) lists.emplace_back();
+        list_ = &lists[depth];
+        list_->clear();
+        ++depth_;
+    }
+    ~ClaimerScope() {
+        list_->clear();
+        --depth_;
+    }
+    ClaimerScope(const ClaimerScope&) = delete;
+    ClaimerScope& operator=(const ClaimerScope&) = delete;
+
+    ClaimerList& list() { return *list_; }
+
+private:
+    ClaimerList* list_ = nullptr;
+    std::size_t& depth_;
+};
+
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
@@ -286,19 +313,10 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
         slot->restart(location);
     }
     Touch* touch = slot.get();
-    // The claimers are gathered in a list of this nesting depth (a handler may put another
-    // finger down) and kept in the finger's entry, each keeping its capacity.
-    if (claimerLists_.size() <= claimerDepth_) claimerLists_.emplace_back();
-    auto& claimers = claimerLists_[claimerDepth_];
-    claimers.clear();
-    struct Nesting {
-        std::vector<std::shared_ptr<EventListenerTouchOneByOne>>& list;
-        std::size_t& depth;
-        ~Nesting() {
-            list.clear();
-            --depth;
-        }
-    } nesting{claimers, ++claimerDepth_};
+    // The claimers are gathered in a list of this nesting depth and kept in the finger's
+    // entry, each keeping its capacity.
+    ClaimerScope scope(claimerLists_, claimerDepth_);
+    ClaimerList& claimers = scope.list();
     const DeliveryList listeners(*this);
     ordered(kTouchType, {}, *listeners.items);
     for (const auto& listener : *listeners.items) {
@@ -365,11 +383,9 @@ void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
     if (entry == nullptr) {
         return;
     }
-    // A copy: the handlers may start new touches or clear the table. It goes into a list kept
-    // for this depth of nesting (a handler may move another finger), which keeps its capacity,
-    // so a finger's every move allocates nothing.
-    if (claimerLists_.size() <= claimerDepth_) claimerLists_.emplace_back();
-    auto& claimers = claimerLists_[claimerDepth_];
+    // A copy: the handlers may start new touches or clear the table.
+    ClaimerScope scope(claimerLists_, claimerDepth_);
+    ClaimerList& claimers = scope.list();
     claimers.assign(entry->active.claimers.begin(), entry->active.claimers.end());
     Touch* const touch = entry->active.touch;
     if (phase != Phase::Moved) {
@@ -377,14 +393,6 @@ void EventDispatcher::continueTouch(int id, Vec2 location, Phase phase) {
         entry->down = false;
         entry->active.claimers.clear();
     }
-    struct Nesting {
-        std::vector<std::shared_ptr<EventListenerTouchOneByOne>>& list;
-        std::size_t& depth;
-        ~Nesting() {
-            list.clear();
-            --depth;
-        }
-    } nesting{claimers, ++claimerDepth_};
     if (touchesBlocked()) {
         return;
     }
