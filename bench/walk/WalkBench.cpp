@@ -39,7 +39,6 @@
 #include "app/AppDelegate.h"
 #include "bench/support/ChildRuns.h"
 #include "core/LevelData.h"
-#include "core/board/AutoPlayer.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "engine/Director.h"
@@ -50,6 +49,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
+#include "host/desktop/AutoPlayer.h"
 #include "host/desktop/HostStandIn.h"
 #include "ingame/GamingLayer.h"
 #include "menus/GameLevelLayer.h"
@@ -87,7 +87,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+// Kept out of line: inlined into a caller, GCC would pair the free() with that caller's new
+// and warn of a mismatched delete.
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
@@ -127,7 +129,7 @@ struct Screen {
 struct Walk {
     engine::GLView& view;
     engine::Renderer& renderer;
-    std::vector<Screen> screens;
+    std::vector<Screen> screens{};
     Screen* current = nullptr;
     long countedUntil = 0;  // g_allocations when the last frame ended
     long shownNodes = 0;
@@ -137,8 +139,8 @@ struct Walk {
     double afterLongest = 0;   // every frame after the launch scene
     int afterOverBudget = 0;   // frames after the launch scene over the budget
 
-    fs::path shotsDir;     // --shots: where the pictures of the walk go
-    std::string nextShot;  // the picture the next frame is saved as
+    fs::path shotsDir{};     // --shots: where the pictures of the walk go
+    std::string nextShot{};  // the picture the next frame is saved as
 
     // Saves the next frame as `name`.png, with --shots.
     void shot(const char* name) {
@@ -313,7 +315,7 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
     phone.install(*bridge);
     engine::StaticMethodBridge::setPlatform(bridge);
 
-    Walk walk{*view, *renderer, {}};
+    Walk walk{*view, *renderer};
     walk.shotsDir = shots;
     bool ok = true;
     auto fail = [&](const char* why) {
