@@ -15,8 +15,9 @@
 namespace engine::action_pool {
 namespace {
 
-constexpr std::size_t kGrain = 16;     // block sizes are multiples of this (malloc's alignment)
-constexpr std::size_t kLargest = 512;  // larger requests go to the heap each time
+constexpr std::size_t kGrain = 16;       // block sizes are multiples of this (malloc's alignment)
+constexpr std::size_t kLargest = 512;    // larger requests go to the heap each time
+constexpr std::size_t kSlabBlocks = 32;  // blocks a size's list grows by when it runs dry
 
 struct FreeBlock {
     FreeBlock* next;  // the next kept block of the same size
@@ -37,6 +38,14 @@ std::size_t sizeClass(std::size_t bytes) {
     return (bytes + kGrain - 1) / kGrain;
 }
 
+// Puts a block on its size's list; the caller holds the lock.
+void keep(Pool& p, std::size_t size, void* block) {
+    p.kept[size] = ::new (block) FreeBlock{p.kept[size]};
+    // A use of an ended action is still caught by the address sanitizer: the kept block is
+    // poisoned until it is handed out again, all but the link the leak checker follows.
+    TL_POISON(static_cast<char*>(block) + sizeof(FreeBlock), size * kGrain - sizeof(FreeBlock));
+}
+
 }  // namespace
 
 void* allocate(std::size_t bytes) {
@@ -44,16 +53,22 @@ void* allocate(std::size_t bytes) {
         return ::operator new(bytes);
     }
     const std::size_t size = sizeClass(bytes);
+    const std::size_t blockBytes = size * kGrain;
     Pool& p = pool();
-    {
-        const std::lock_guard<std::mutex> lock(p.mutex);
-        if (FreeBlock* block = p.kept[size]) {
-            TL_UNPOISON(block, size * kGrain);
-            p.kept[size] = block->next;
-            return block;
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.kept[size] == nullptr) {
+        // A size first needed, or all its blocks in use: a slab of them at once, so that the
+        // first scene full of actions does not allocate for each.
+        const std::size_t slabBytes = blockBytes * kSlabBlocks;
+        auto* slab = static_cast<char*>(::operator new(slabBytes));
+        for (std::size_t i = kSlabBlocks; i-- > 0;) {
+            keep(p, size, slab + i * blockBytes);
         }
     }
-    return ::operator new(size* kGrain);
+    FreeBlock* block = p.kept[size];
+    TL_UNPOISON(block, blockBytes);
+    p.kept[size] = block->next;
+    return block;
 }
 
 void deallocate(void* block, std::size_t bytes) noexcept {
@@ -64,14 +79,9 @@ void deallocate(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    const std::size_t size = sizeClass(bytes);
     Pool& p = pool();
     const std::lock_guard<std::mutex> lock(p.mutex);
-    auto* kept = ::new (block) FreeBlock{p.kept[size]};
-    p.kept[size] = kept;
-    // A use of an ended action is still caught by the address sanitizer: the kept block is
-    // poisoned until it is handed out again, all but the link the leak checker follows.
-    TL_POISON(static_cast<char*>(block) + sizeof(FreeBlock), size * kGrain - sizeof(FreeBlock));
+    keep(p, sizeClass(bytes), block);
 }
 
 }  // namespace engine::action_pool

@@ -9,7 +9,8 @@ namespace engine {
 // Memory for actions and the lists inside them. A game starts small actions all the time (a
 // fade on every touch, a move on every swipe); their blocks are kept when they end and handed
 // to the next action of the same size, so that after the first few, starting an action
-// allocates nothing. Blocks are never given back: the pool holds what the busiest moment held.
+// allocates nothing. Blocks are never given back: the pool holds what the busiest moment held,
+// in slabs of a few dozen blocks of one size.
 namespace action_pool {
 void* allocate(std::size_t bytes);
 void deallocate(void* block, std::size_t bytes) noexcept;
