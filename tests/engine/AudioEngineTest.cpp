@@ -158,7 +158,11 @@ TEST_F(AudioEngineTest, UnknownIdsAndMissingFilesAreHarmless) {
 // same name plays the file under the new root, and a name the new root lacks plays nothing.
 TEST_F(AudioEngineTest, ANameFollowsTheAssetRootItIsPlayedUnder) {
     namespace fs = std::filesystem;
-    const fs::path before = engine::FileUtils::assetRoot();
+    // The root is given back even when an assertion ends the test early.
+    struct RootBack {
+        fs::path root = engine::FileUtils::assetRoot();
+        ~RootBack() { engine::FileUtils::setAssetRoot(root); }
+    } rootBack;
     const fs::path first = testsupport::tempDir() / "root_a";
     const fs::path second = testsupport::tempDir() / "root_b";
     for (const fs::path& root : {first, second}) fs::create_directories(root / "sound");
@@ -192,7 +196,6 @@ TEST_F(AudioEngineTest, ANameFollowsTheAssetRootItIsPlayedUnder) {
         engine::Director::getInstance().mainLoopStep();
         EXPECT_EQ(finishedFile, (c.root / c.name).string());
     }
-    engine::FileUtils::setAssetRoot(before);
 }
 
 TEST_F(AudioEngineTest, ANewMusicTrackReplacesTheOldOneWithoutAFinish) {
