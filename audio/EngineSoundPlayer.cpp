@@ -6,16 +6,24 @@
 static_assert(SoundPlayer::kInvalidAudioId == engine::AudioEngine::kInvalidId,
               "MySound keeps the engine's ids as they are");
 
+const std::string& EngineSoundPlayer::stored(std::string_view file) {
+    auto found = storedNames_.find(file);
+    if (found == storedNames_.end()) {
+        found = storedNames_.emplace(std::string(file), storedSoundFile(file)).first;
+    }
+    return found->second;
+}
+
 void EngineSoundPlayer::init() {
     engine::AudioEngine::lazyInit();
 }
 
 void EngineSoundPlayer::preload(std::string_view file) {
-    engine::AudioEngine::preload(storedSoundFile(file));
+    engine::AudioEngine::preload(stored(file));
 }
 
 int EngineSoundPlayer::play(std::string_view file, bool loop, float volume) {
-    return engine::AudioEngine::play(storedSoundFile(file), loop, volume);
+    return engine::AudioEngine::play(stored(file), loop, volume);
 }
 
 void EngineSoundPlayer::stop(int audioId) {

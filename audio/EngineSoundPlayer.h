@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "audio/SoundPlayer.h"
 
 // MySound's player in the game: the engine's audio engine, which finds each sound under its
@@ -16,4 +19,11 @@ public:
     void setVolume(int audioId, float volume) override;
     void setFinishCallback(int audioId,
                            std::function<void(int, const std::string&)> onFinish) override;
+
+private:
+    // The stored name of each sound asked for so far: the few names are turned into stored
+    // names once, so playing an effect again builds no string.
+    const std::string& stored(std::string_view file);
+
+    std::map<std::string, std::string, std::less<>> storedNames_;  // game's name -> stored name
 };

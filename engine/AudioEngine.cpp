@@ -9,9 +9,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/render/MediaPath.h"
 
@@ -36,14 +39,14 @@ bool isMusicFile(std::string_view path) {
 
 // One sound that was started and has not ended: main-thread bookkeeping.
 struct Playing {
-    std::string file;                      // as resolved
-    int slot = -1;                         // mixer channel, or kMusicSlot
-    bool loop = false;                     // plays again at its end
-    bool paused = false;                   // held by pause()
-    float volume = 1.0f;                   // 0..1
-    Uint32 startTicks = 0;                 // when the current pass began
-    Uint32 lengthMs = 0;                   // one pass of an effect, 0 when unknown
-    AudioEngine::FinishCallback callback;  // the caller's finish notification
+    std::shared_ptr<const std::string> file;  // as resolved, shared with the name table
+    int slot = -1;                            // mixer channel, or kMusicSlot
+    bool loop = false;                        // plays again at its end
+    bool paused = false;                      // held by pause()
+    float volume = 1.0f;                      // 0..1
+    Uint32 startTicks = 0;                    // when the current pass began
+    Uint32 lengthMs = 0;                      // one pass of an effect, 0 when unknown
+    AudioEngine::FinishCallback callback;     // the caller's finish notification
 };
 
 // Everything the audio thread may touch is atomic or behind its own small lock: the mixer's
@@ -67,7 +70,16 @@ struct AudioState {
     std::map<int, Playing> playing;  // by id
     int nextId = 0;                  // last id handed out
 
+    // Every sound is started by name many times: each name is resolved once per asset root, and
+    // the nodes of ended sounds are kept for the next ones, so playing an effect allocates nothing.
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> resolved;
+    std::string resolvedRoot;  // the asset root the names in `resolved` were resolved against
+    std::vector<std::map<int, Playing>::node_type> spareNodes;  // of ended sounds, for reuse
+
     AudioState() {
+        // Room for a node of every slot's sound and of each slot's one before it, whose finish
+        // may still be on its way.
+        spareNodes.reserve(2 * (kChannels + 1));
         for (auto& id : slotIds) id = AudioEngine::kInvalidId;
         for (auto& p : slotPaused) p = false;
     }
@@ -162,12 +174,12 @@ bool startSlot(int id, Playing& p) {
         Mix_VolumeMusic(mixVolume(p.volume));
         if (Mix_PlayMusic(s.music, p.loop ? -1 : 0) != 0) {
             s.slotIds[p.slot] = AudioEngine::kInvalidId;
-            logError("AudioEngine: cannot play '" + p.file + "': " + Mix_GetError());
+            logError("AudioEngine: cannot play '" + *p.file + "': " + Mix_GetError());
             return false;
         }
         return true;
     }
-    Mix_Chunk* chunk = chunkFor(p.file);
+    Mix_Chunk* chunk = chunkFor(*p.file);
     Mix_Volume(p.slot, mixVolume(p.volume));
     if (chunk == nullptr || Mix_PlayChannel(p.slot, chunk, p.loop ? -1 : 0) < 0) {
         s.slotIds[p.slot] = AudioEngine::kInvalidId;
@@ -175,6 +187,16 @@ bool startSlot(int id, Playing& p) {
     }
     p.lengthMs = chunkLengthMs(chunk);
     return true;
+}
+
+// Ends the bookkeeping of a sound; its node is kept for the next one.
+std::map<int, Playing>::iterator forget(std::map<int, Playing>::iterator it) {
+    AudioState& s = state();
+    auto next = std::next(it);
+    auto node = s.playing.extract(it);
+    node.mapped() = Playing{};
+    s.spareNodes.push_back(std::move(node));
+    return next;
 }
 
 void deliverFinish(int id) {
@@ -189,10 +211,10 @@ void deliverFinish(int id) {
         return;
     }
     AudioEngine::FinishCallback callback = std::move(p.callback);
-    const std::string file = p.file;
-    s.playing.erase(found);
+    const std::shared_ptr<const std::string> file = p.file;
+    forget(found);
     if (callback) {
-        callback(id, file);
+        callback(id, *file);
     }
 }
 
@@ -204,6 +226,25 @@ int freeChannel() {
         }
     }
     return -1;
+}
+
+// The path a sound's name stands for, resolved once per asset root.
+std::shared_ptr<const std::string> resolvedPath(std::string_view file, std::string* error) {
+    AudioState& s = state();
+    if (s.resolvedRoot != FileUtils::assetRoot().native()) {
+        s.resolved.clear();
+        s.resolvedRoot = FileUtils::assetRoot().native();
+    }
+    if (auto found = s.resolved.find(file); found != s.resolved.end()) {
+        return found->second;
+    }
+    auto path = resolveMediaPath(file, error);
+    if (!path) {
+        return nullptr;
+    }
+    auto shared = std::make_shared<const std::string>(std::move(*path));
+    s.resolved.emplace(std::string(file), shared);
+    return shared;
 }
 
 Playing* find(int id) {
@@ -300,9 +341,9 @@ void AudioEngine::uncache(std::string_view file) {
     }
     // Sounds still playing the chunk end first (silently), then it can go.
     for (auto it = s.playing.begin(); it != s.playing.end();) {
-        if (it->second.file == *path && it->second.slot != kMusicSlot) {
+        if (*it->second.file == *path && it->second.slot != kMusicSlot) {
             silenceSlot(it->second.slot);
-            it = s.playing.erase(it);
+            it = forget(it);
         } else {
             ++it;
         }
@@ -325,7 +366,7 @@ void AudioEngine::uncacheAll() {
 
 int AudioEngine::play(std::string_view file, bool loop, float volume) {
     std::string error;
-    auto path = resolveMediaPath(file, &error);
+    auto path = resolvedPath(file, &error);
     if (!path) {
         logError("AudioEngine: " + error);
         return kInvalidId;
@@ -335,7 +376,7 @@ int AudioEngine::play(std::string_view file, bool loop, float volume) {
     }
     AudioState& s = state();
     Playing p;
-    p.file = *path;
+    p.file = path;
     p.loop = loop;
     p.volume = std::clamp(volume, 0.0f, 1.0f);
     if (isMusicFile(*path)) {
@@ -343,7 +384,7 @@ int AudioEngine::play(std::string_view file, bool loop, float volume) {
         for (auto it = s.playing.begin(); it != s.playing.end(); ++it) {
             if (it->second.slot == kMusicSlot) {
                 silenceSlot(kMusicSlot);
-                s.playing.erase(it);
+                forget(it);
                 break;
             }
         }
@@ -371,7 +412,15 @@ int AudioEngine::play(std::string_view file, bool loop, float volume) {
     if (!startSlot(id, p)) {
         return kInvalidId;
     }
-    s.playing.emplace(id, std::move(p));
+    if (s.spareNodes.empty()) {
+        s.playing.emplace(id, std::move(p));
+    } else {
+        auto node = std::move(s.spareNodes.back());
+        s.spareNodes.pop_back();
+        node.key() = id;
+        node.mapped() = std::move(p);
+        s.playing.insert(std::move(node));
+    }
     return id;
 }
 
@@ -389,7 +438,7 @@ void AudioEngine::stop(int id) {
         return;
     }
     silenceSlot(p->slot);
-    state().playing.erase(id);
+    forget(state().playing.find(id));
 }
 
 void AudioEngine::pause(int id) {
@@ -436,7 +485,7 @@ void AudioEngine::setLoop(int id, bool loop) {
         AudioState& s = state();
         const double at = Mix_GetMusicPosition(s.music);
         if (at < 0) {
-            logWarning("AudioEngine: cannot tell where '" + p->file + "' is; it keeps looping");
+            logWarning("AudioEngine: cannot tell where '" + *p->file + "' is; it keeps looping");
             p->loop = true;
             return;
         }
@@ -444,7 +493,7 @@ void AudioEngine::setLoop(int id, bool loop) {
         silenceSlot(kMusicSlot);
         s.slotIds[kMusicSlot] = id;
         if (Mix_FadeInMusicPos(s.music, 0, 0, at) != 0) {
-            logError("AudioEngine: cannot resume '" + p->file + "': " + Mix_GetError());
+            logError("AudioEngine: cannot resume '" + *p->file + "': " + Mix_GetError());
             // Ended, then: whoever waits for its finish still hears of it.
             s.slotIds[kMusicSlot] = kInvalidId;
             Director::getInstance().performInMainThread([id] { deliverFinish(id); });

@@ -82,6 +82,15 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback) {
     std::string error;
     request.key = keyFor(path, &error);
     request.name = std::string(path);
+    // The name is known now: a later addImage of it (a picture swapped in by name) finds the
+    // texture without resolving the name again.
+    if (!request.key.empty()) {
+        if (resolvedRoot_ != FileUtils::assetRoot()) {
+            resolvedNames_.clear();
+            resolvedRoot_ = FileUtils::assetRoot();
+        }
+        resolvedNames_.emplace(request.name, request.key);
+    }
     request.format = defaultFormat_;
     request.alreadyCached = !request.key.empty() && textures_.count(request.key) != 0;
     request.callback = std::move(callback);

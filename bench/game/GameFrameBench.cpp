@@ -47,7 +47,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+// Kept out of line: inlined into a caller, GCC would pair the free() with that caller's new
+// and warn of a mismatched delete.
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     if (!p) return;
     --g_live;
     std::free(p);

@@ -87,7 +87,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+// Kept out of line: inlined into a caller, GCC would pair the free() with that caller's new
+// and warn of a mismatched delete.
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
@@ -127,7 +129,7 @@ struct Screen {
 struct Walk {
     engine::GLView& view;
     engine::Renderer& renderer;
-    std::vector<Screen> screens;
+    std::vector<Screen> screens{};
     Screen* current = nullptr;
     long countedUntil = 0;  // g_allocations when the last frame ended
     long shownNodes = 0;
@@ -313,7 +315,7 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
     phone.install(*bridge);
     engine::StaticMethodBridge::setPlatform(bridge);
 
-    Walk walk{*view, *renderer, {}};
+    Walk walk{*view, *renderer};
     walk.shotsDir = shots;
     bool ok = true;
     auto fail = [&](const char* why) {

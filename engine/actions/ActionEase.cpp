@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/actions/ActionPool.h"
 
 namespace engine {
 namespace easing {
@@ -85,7 +86,7 @@ std::shared_ptr<ActionEase> ActionEase::create(std::shared_ptr<FiniteTimeAction>
         logWarning("ActionEase: null action");
         return nullptr;
     }
-    return std::make_shared<ActionEase>(std::move(inner), curve, rate);
+    return makeAction<ActionEase>(std::move(inner), curve, rate);
 }
 
 ActionEase::ActionEase(std::shared_ptr<FiniteTimeAction> inner, EaseCurve curve, float rate)

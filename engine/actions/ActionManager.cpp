@@ -12,6 +12,8 @@ ActionManager::ActionManager() {
     constexpr std::size_t kEndingInAFrame = 64;
     doomed_.reserve(kEndingInAFrame);
     doomedFreeing_.reserve(kEndingInAFrame);
+    spareEntries_.reserve(kEndingInAFrame);
+    spareKeys_.reserve(kEndingInAFrame);
 }
 
 ActionManager::~ActionManager() {
@@ -31,13 +33,27 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
     assert(action->getTarget() == nullptr && "an action runs on one node at a time; clone it");
     Entry* entry = find(target);
     if (entry == nullptr) {
-        auto fresh = std::make_unique<Entry>();
+        std::unique_ptr<Entry> fresh;
+        if (spareEntries_.empty()) {
+            fresh = std::make_unique<Entry>();
+        } else {
+            fresh = std::move(spareEntries_.back());
+            spareEntries_.pop_back();
+        }
         fresh->target = target;
         fresh->guard = target->weak_from_this();
         fresh->paused = paused;
         entry = fresh.get();
         entries_.push_back(std::move(fresh));
-        byTarget_[target] = entry;
+        if (spareKeys_.empty()) {
+            byTarget_.emplace(target, entry);
+        } else {
+            auto key = std::move(spareKeys_.back());
+            spareKeys_.pop_back();
+            key.key() = target;
+            key.mapped() = entry;
+            byTarget_.insert(std::move(key));
+        }
     }
     entry->slots.push_back({action, time_});
     action->startWithTarget(target);
@@ -103,11 +119,10 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     }
     std::vector<std::shared_ptr<Action>> doomed;
     clearEntry(*entry, doomed);
-    byTarget_.erase(target);
-    if (updating_) {
-        entry->removed = true;
-    } else {
-        std::erase_if(entries_, [entry](const auto& e) { return e.get() == entry; });
+    forgetTarget(target);
+    entry->removed = true;
+    if (!updating_) {
+        dropRemovedEntries();
     }
     // doomed goes out of scope last, once the tables are consistent again.
 }
@@ -118,10 +133,12 @@ void ActionManager::removeAllActions() {
         clearEntry(*entry, doomed);
         entry->removed = true;
     }
-    byTarget_.clear();
+    while (!byTarget_.empty()) {
+        spareKeys_.push_back(byTarget_.extract(byTarget_.begin()));
+    }
     needsCompact_ = true;
     if (!updating_) {
-        entries_.clear();
+        dropRemovedEntries();
     }
 }
 
@@ -227,11 +244,35 @@ void ActionManager::compact() {
     for (auto& entry : entries_) {
         std::erase_if(entry->slots, [](const Slot& s) { return s.action == nullptr; });
         if (entry->slots.empty() && !entry->removed) {
-            byTarget_.erase(entry->target);
+            forgetTarget(entry->target);
             entry->removed = true;
         }
     }
-    std::erase_if(entries_, [](const auto& e) { return e->removed; });
+    dropRemovedEntries();
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    if (auto it = byTarget_.find(target); it != byTarget_.end()) {
+        spareKeys_.push_back(byTarget_.extract(it));
+    }
+}
+
+void ActionManager::dropRemovedEntries() {
+    auto kept = entries_.begin();
+    for (auto& entry : entries_) {
+        if (!entry->removed) {
+            if (&*kept != &entry) *kept = std::move(entry);
+            ++kept;
+            continue;
+        }
+        entry->target = nullptr;
+        entry->guard.reset();
+        entry->slots.clear();
+        entry->paused = false;
+        entry->removed = false;
+        spareEntries_.push_back(std::move(entry));
+    }
+    entries_.erase(kept, entries_.end());
 }
 
 }  // namespace engine

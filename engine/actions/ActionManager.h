@@ -57,15 +57,23 @@ private:
     // Takes the entry's actions out so that they are destroyed after the bookkeeping is done.
     void clearEntry(Entry& entry, std::vector<std::shared_ptr<Action>>& doomed);
     void compact();
+    // Drops a target from the look-up table, keeping its node for the next target.
+    void forgetTarget(const Node* target);
+    // Takes the entries marked removed out of the stepping order, keeping them for reuse.
+    void dropRemovedEntries();
 
     std::vector<std::unique_ptr<Entry>> entries_;         // stepping order
     std::unordered_map<const Node*, Entry*> byTarget_;    // live entries only
     std::vector<std::shared_ptr<Action>> doomed_;         // removed mid-update, freed after it
     std::vector<std::shared_ptr<Action>> doomedFreeing_;  // the last update's doomed, freeing
-    bool freeingDoomed_ = false;                          // doomedFreeing_ is being emptied
-    bool needsCompact_ = false;                           // a slot or entry was dropped
-    double time_ = 0.0;                                   // sum of frame deltas
-    bool updating_ = false;                               // inside update()
+    // Entries and look-up nodes of targets whose actions all ended, reused by the next targets,
+    // so that a node starting actions again and again allocates no bookkeeping.
+    std::vector<std::unique_ptr<Entry>> spareEntries_;
+    std::vector<std::unordered_map<const Node*, Entry*>::node_type> spareKeys_;
+    bool freeingDoomed_ = false;  // doomedFreeing_ is being emptied
+    bool needsCompact_ = false;   // a slot or entry was dropped
+    double time_ = 0.0;           // sum of frame deltas
+    bool updating_ = false;       // inside update()
 };
 
 }  // namespace engine

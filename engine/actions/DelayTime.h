@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionPool.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ namespace engine {
 class DelayTime : public ActionInterval {
 public:
     static std::shared_ptr<DelayTime> create(float duration) {
-        return std::make_shared<DelayTime>(duration);
+        return makeAction<DelayTime>(duration);
     }
     explicit DelayTime(float duration) : ActionInterval(duration) {}
     std::shared_ptr<FiniteTimeAction> clone() const override { return create(getDuration()); }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/actions/ActionPool.h"
+
 namespace engine {
 
 std::shared_ptr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
-    return std::make_shared<FadeTo>(duration, opacity);
+    return makeAction<FadeTo>(duration, opacity);
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -26,7 +28,7 @@ std::shared_ptr<FiniteTimeAction> FadeTo::clone() const {
 }
 
 std::shared_ptr<FadeIn> FadeIn::create(float duration) {
-    return std::make_shared<FadeIn>(duration);
+    return makeAction<FadeIn>(duration);
 }
 
 std::shared_ptr<FiniteTimeAction> FadeIn::reverse() const {
@@ -34,7 +36,7 @@ std::shared_ptr<FiniteTimeAction> FadeIn::reverse() const {
 }
 
 std::shared_ptr<FadeOut> FadeOut::create(float duration) {
-    return std::make_shared<FadeOut>(duration);
+    return makeAction<FadeOut>(duration);
 }
 
 std::shared_ptr<FiniteTimeAction> FadeOut::reverse() const {

@@ -1,9 +1,11 @@
 #include "engine/actions/InstantActions.h"
 
+#include "engine/actions/ActionPool.h"
+
 namespace engine {
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    return std::make_shared<CallFunc>(std::move(fn));
+    return makeAction<CallFunc>(std::move(fn));
 }
 
 void CallFunc::update(float) {
@@ -19,7 +21,7 @@ std::shared_ptr<FiniteTimeAction> CallFunc::clone() const {
 }
 
 std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
-    return std::make_shared<RemoveSelf>(cleanup);
+    return makeAction<RemoveSelf>(cleanup);
 }
 
 void RemoveSelf::update(float) {
@@ -29,7 +31,7 @@ void RemoveSelf::update(float) {
 }
 
 std::shared_ptr<Place> Place::create(Vec2 position) {
-    return std::make_shared<Place>(position);
+    return makeAction<Place>(position);
 }
 
 void Place::update(float) {
@@ -39,7 +41,7 @@ void Place::update(float) {
 }
 
 std::shared_ptr<Show> Show::create() {
-    return std::make_shared<Show>();
+    return makeAction<Show>();
 }
 
 void Show::update(float) {
@@ -53,7 +55,7 @@ std::shared_ptr<FiniteTimeAction> Show::reverse() const {
 }
 
 std::shared_ptr<Hide> Hide::create() {
-    return std::make_shared<Hide>();
+    return makeAction<Hide>();
 }
 
 void Hide::update(float) {

@@ -1,9 +1,11 @@
 #include "engine/actions/MoveActions.h"
 
+#include "engine/actions/ActionPool.h"
+
 namespace engine {
 
 std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
-    return std::make_shared<MoveBy>(duration, delta);
+    return makeAction<MoveBy>(duration, delta);
 }
 
 void MoveBy::startWithTarget(Node* target) {
@@ -32,7 +34,7 @@ std::shared_ptr<FiniteTimeAction> MoveBy::reverse() const {
 }
 
 std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 position) {
-    return std::make_shared<MoveTo>(duration, position);
+    return makeAction<MoveTo>(duration, position);
 }
 
 void MoveTo::startWithTarget(Node* target) {

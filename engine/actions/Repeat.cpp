@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/actions/ActionPool.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ std::shared_ptr<Repeat> Repeat::create(std::shared_ptr<FiniteTimeAction> action,
         logWarning("Repeat: null action");
         return nullptr;
     }
-    return std::make_shared<Repeat>(std::move(action), times);
+    return makeAction<Repeat>(std::move(action), times);
 }
 
 Repeat::Repeat(std::shared_ptr<FiniteTimeAction> action, unsigned times)
@@ -71,7 +72,7 @@ std::shared_ptr<RepeatForever> RepeatForever::create(std::shared_ptr<FiniteTimeA
         logWarning("RepeatForever: null action");
         return nullptr;
     }
-    return std::make_shared<RepeatForever>(std::move(action));
+    return makeAction<RepeatForever>(std::move(action));
 }
 
 void RepeatForever::startWithTarget(Node* target) {

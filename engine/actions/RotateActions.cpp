@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/actions/ActionPool.h"
+
 namespace engine {
 
 std::shared_ptr<RotateTo> RotateTo::create(float duration, float degrees) {
-    return std::make_shared<RotateTo>(duration, degrees);
+    return makeAction<RotateTo>(duration, degrees);
 }
 
 void RotateTo::startWithTarget(Node* target) {
@@ -26,7 +28,7 @@ std::shared_ptr<FiniteTimeAction> RotateTo::clone() const {
 }
 
 std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
-    return std::make_shared<RotateBy>(duration, degrees);
+    return makeAction<RotateBy>(duration, degrees);
 }
 
 void RotateBy::startWithTarget(Node* target) {

@@ -1,13 +1,15 @@
 #include "engine/actions/ScaleActions.h"
 
+#include "engine/actions/ActionPool.h"
+
 namespace engine {
 
 std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scale) {
-    return std::make_shared<ScaleTo>(duration, scale, scale);
+    return makeAction<ScaleTo>(duration, scale, scale);
 }
 
 std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return std::make_shared<ScaleTo>(duration, scaleX, scaleY);
+    return makeAction<ScaleTo>(duration, scaleX, scaleY);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -33,11 +35,11 @@ std::shared_ptr<FiniteTimeAction> ScaleTo::clone() const {
 }
 
 std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float factor) {
-    return std::make_shared<ScaleBy>(duration, factor, factor);
+    return makeAction<ScaleBy>(duration, factor, factor);
 }
 
 std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float factorX, float factorY) {
-    return std::make_shared<ScaleBy>(duration, factorX, factorY);
+    return makeAction<ScaleBy>(duration, factorX, factorY);
 }
 
 void ScaleBy::startWithTarget(Node* target) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/actions/ActionPool.h"
+
 namespace engine {
 namespace {
 
@@ -16,7 +18,7 @@ float sumOfDurations(const ActionList& actions) {
 }  // namespace
 
 std::shared_ptr<Sequence> Sequence::create(Actions actions) {
-    return std::make_shared<Sequence>(withoutNullActions(std::move(actions), "Sequence"));
+    return makeAction<Sequence>(withoutNullActions(std::move(actions), "Sequence"));
 }
 
 Sequence::Sequence(Actions actions)

@@ -30,8 +30,9 @@ public:
     std::shared_ptr<FiniteTimeAction> reverse() const override;
 
 private:
-    Actions actions_;              // in order
-    std::vector<double> ends_;     // end time of each action, seconds from the start
+    Actions actions_;  // in order
+    std::vector<double, ActionAllocator<double>>
+        ends_;                     // end time of each action, seconds from the start
     std::size_t finished_ = 0;     // actions already run to their end
     bool currentStarted_ = false;  // actions_[finished_] has been started
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/ActionList.h"
+#include "engine/actions/ActionPool.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,7 @@ float longestDuration(const Spawn::Actions& actions) {
 }  // namespace
 
 std::shared_ptr<Spawn> Spawn::create(Actions actions) {
-    return std::make_shared<Spawn>(withoutNullActions(std::move(actions), "Spawn"));
+    return makeAction<Spawn>(withoutNullActions(std::move(actions), "Spawn"));
 }
 
 Spawn::Spawn(Actions actions)

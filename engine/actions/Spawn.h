@@ -27,8 +27,8 @@ public:
     std::shared_ptr<FiniteTimeAction> reverse() const override;
 
 private:
-    Actions actions_;             // all run from the start
-    std::vector<bool> finished_;  // which have reached their end
+    Actions actions_;                                    // all run from the start
+    std::vector<bool, ActionAllocator<bool>> finished_;  // which have reached their end
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "support/TempDir.h"
 
@@ -151,6 +152,50 @@ TEST_F(AudioEngineTest, UnknownIdsAndMissingFilesAreHarmless) {
     }
     EXPECT_EQ(AudioEngine::play("/nonexistent/none.wav"), AudioEngine::kInvalidId);
     EXPECT_FALSE(AudioEngine::preload("/nonexistent/none.wav"));
+}
+
+// A name is resolved once, but against the asset root of the moment: after the root moves, the
+// same name plays the file under the new root, and a name the new root lacks plays nothing.
+TEST_F(AudioEngineTest, ANameFollowsTheAssetRootItIsPlayedUnder) {
+    namespace fs = std::filesystem;
+    // The root is given back even when an assertion ends the test early.
+    struct RootBack {
+        fs::path root = engine::FileUtils::assetRoot();
+        ~RootBack() { engine::FileUtils::setAssetRoot(root); }
+    } rootBack;
+    const fs::path first = testsupport::tempDir() / "root_a";
+    const fs::path second = testsupport::tempDir() / "root_b";
+    for (const fs::path& root : {first, second}) fs::create_directories(root / "sound");
+    fs::rename(writeWav("blip_a.wav", 30), first / "sound" / "blip.wav");
+    fs::rename(writeWav("blip_b.wav", 30), second / "sound" / "blip.wav");
+    fs::rename(writeWav("only_a.wav", 30), first / "sound" / "only.wav");
+
+    struct Case {
+        fs::path root;     // asset root while it plays
+        const char* name;  // as the game names it
+        bool plays;        // found under that root
+    };
+    const Case cases[] = {
+        {first, "sound/blip.wav", true},  {first, "sound/blip.wav", true},
+        {second, "sound/blip.wav", true}, {second, "sound/only.wav", false},
+        {first, "sound/only.wav", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root.string() + " " + c.name);
+        engine::FileUtils::setAssetRoot(c.root);
+        const int id = AudioEngine::play(c.name, false, 0.2f);
+        if (!c.plays) {
+            EXPECT_EQ(id, AudioEngine::kInvalidId);
+            continue;
+        }
+        ASSERT_NE(id, AudioEngine::kInvalidId);
+        std::string finishedFile;
+        AudioEngine::setFinishCallback(id,
+                                       [&](int, const std::string& file) { finishedFile = file; });
+        ASSERT_TRUE(AudioEngine::waitUntilSilent(5000));
+        engine::Director::getInstance().mainLoopStep();
+        EXPECT_EQ(finishedFile, (c.root / c.name).string());
+    }
 }
 
 TEST_F(AudioEngineTest, ANewMusicTrackReplacesTheOldOneWithoutAFinish) {
