@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "bench/support/BenchGame.h"
 #include "bench/support/ChildRuns.h"
 #include "core/board/MyGame.h"
 #include "engine/Director.h"
@@ -112,32 +113,11 @@ bool directStart(Frames& frames, std::map<std::string, double>& results) {
 
 // One run in this process: prints "name ms" per change.
 int child(const fs::path& assets, bool direct) {
-    const fs::path save =
-        fs::temp_directory_path() / ("tangloom_bench_scenes_" + std::to_string(::getpid()));
-    fs::remove_all(save);
-    fs::create_directories(save);
-    engine::FileUtils::setAssetRoot(assets);
-    engine::FileUtils::setWritablePath(save);
+    benchsupport::BenchGame game;
+    if (!benchsupport::openBenchGame(assets, "bench_scenes", game)) return 1;
     engine::Director& director = engine::Director::getInstance();
-    director.getClock().setMode(engine::Clock::Mode::Driven);
-    engine::GLViewOptions options;
-    options.visible = false;
-    options.vsync = false;
-    options.width = 540;
-    options.height = 960;
-    auto view = engine::GLView::create(options);
-    if (!view) return 1;
-    auto renderer = engine::Renderer::create(*view);
-    if (!renderer) return 1;
-    director.setFrameSize(540, 960);
-    director.setRenderer(renderer.get());
 
-    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
-    HostStandIn phone(*HostStandIn::parse("", nullptr));
-    phone.install(*bridge);
-    engine::StaticMethodBridge::setPlatform(bridge);
-
-    Frames frames{*view};
+    Frames frames{*game.view};
     std::map<std::string, double> results;
     if (direct) {
         if (!directStart(frames, results)) return 1;
@@ -185,7 +165,7 @@ int child(const fs::path& assets, bool direct) {
     director.setRenderer(nullptr);
     engine::StaticMethodBridge::setPlatform(nullptr);
     for (const auto& [name, ms] : results) std::printf("%s %.3f\n", name.c_str(), ms);
-    fs::remove_all(save);
+    fs::remove_all(game.save);
     return 0;
 }
 

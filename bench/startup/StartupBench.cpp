@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "bench/support/BenchGame.h"
 #include "bench/support/ChildRuns.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -97,12 +98,7 @@ int child(double spawned, const fs::path& assets) {
 // view (SDL's video, a window and a GL ES 3 context, as the host opens them), clearing it and
 // presenting that frame.
 int bareChild(double spawned) {
-    engine::GLViewOptions options;
-    options.visible = false;
-    options.vsync = false;
-    options.width = 540;
-    options.height = 960;
-    auto view = engine::GLView::create(options);
+    auto view = benchsupport::openHiddenView();
     if (!view) return 1;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

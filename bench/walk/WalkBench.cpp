@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "bench/support/BenchGame.h"
 #include "bench/support/ChildRuns.h"
 #include "core/LevelData.h"
 #include "core/board/MyGame.h"
@@ -291,31 +292,11 @@ bool playUntil(Walk& walk, AutoPlayer& player, const Done& done, int limit) {
 
 // One walk in this process, in `mode`: prints "name value" lines.
 int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
-    const fs::path save =
-        fs::temp_directory_path() / ("tangloom_bench_walk_" + std::to_string(::getpid()));
-    fs::remove_all(save);
-    fs::create_directories(save);
-    engine::FileUtils::setAssetRoot(assets);
-    engine::FileUtils::setWritablePath(save);
+    benchsupport::BenchGame game;
+    if (!benchsupport::openBenchGame(assets, "bench_walk", game)) return 1;
     engine::Director& director = engine::Director::getInstance();
-    director.getClock().setMode(engine::Clock::Mode::Driven);
-    engine::GLViewOptions options;
-    options.visible = false;
-    options.vsync = false;
-    options.width = 540;
-    options.height = 960;
-    auto view = engine::GLView::create(options);
-    if (!view) return 1;
-    auto renderer = engine::Renderer::create(*view);
-    if (!renderer) return 1;
-    director.setFrameSize(540, 960);
-    director.setRenderer(renderer.get());
-    auto bridge = std::make_shared<engine::DesktopMethodBridge>();
-    HostStandIn phone(*HostStandIn::parse("", nullptr));
-    phone.install(*bridge);
-    engine::StaticMethodBridge::setPlatform(bridge);
 
-    Walk walk{*view, *renderer};
+    Walk walk{*game.view, *game.renderer};
     walk.shotsDir = shots;
     bool ok = true;
     auto fail = [&](const char* why) {
@@ -478,7 +459,7 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
     }
     director.setRenderer(nullptr);
     engine::StaticMethodBridge::setPlatform(nullptr);
-    fs::remove_all(save);
+    fs::remove_all(game.save);
     if (!ok) return 1;
     for (std::size_t i = 0; i < walk.screens.size(); ++i) {
         const Screen& s = walk.screens[i];
