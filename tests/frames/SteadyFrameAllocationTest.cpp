@@ -124,6 +124,16 @@ fs::path assetRoot() {
     return root ? fs::path(root) : fs::path("assets");
 }
 
+// One frame as the game has it: the driven clock steps and, with a GL context, the scene draws.
+void drawnFrame(testsupport::DrivenDirector& driven, testsupport::HeadlessGL* gl) {
+    driven.step();
+    if (!gl) return;
+    engine::Renderer& renderer = gl->renderer();
+    renderer.beginFrame();
+    driven.scene().visit(renderer, engine::AffineTransform::identity(), false);
+    renderer.endFrame();
+}
+
 TEST(SteadyFrameAllocation, TheBusiestBoardAllocatesNothingOverSixHundredFrames) {
     testsupport::DrivenDirector driven;
     engine::FileUtils::setWritablePath(testsupport::tempDir());
@@ -136,14 +146,7 @@ TEST(SteadyFrameAllocation, TheBusiestBoardAllocatesNothingOverSixHundredFrames)
     MyGame* game = driven.scene().addChild(MyGame::create());
     ASSERT_NE(game, nullptr);
     testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
-    auto frame = [&] {
-        driven.step();
-        if (!gl) return;
-        engine::Renderer& renderer = gl->renderer();
-        renderer.beginFrame();
-        driven.scene().visit(renderer, engine::AffineTransform::identity(), false);
-        renderer.endFrame();
-    };
+    auto frame = [&] { drawnFrame(driven, gl); };
     for (int i = 0; i < 200; ++i) frame();
 
     // A pull off every point springs back and leaves the band vibrating.
@@ -193,14 +196,7 @@ TEST_P(ReleasedBandFrames, LogNothingAndAllocateNothing) {
     MyGame* game = driven.scene().addChild(MyGame::create());
     ASSERT_NE(game, nullptr);
     testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
-    auto frame = [&] {
-        driven.step();
-        if (!gl) return;
-        engine::Renderer& renderer = gl->renderer();
-        renderer.beginFrame();
-        driven.scene().visit(renderer, engine::AffineTransform::identity(), false);
-        renderer.endFrame();
-    };
+    auto frame = [&] { drawnFrame(driven, gl); };
     for (int i = 0; i < 200; ++i) frame();
 
     // The level's line, grabbed at its middle and let go off every point.
