@@ -642,7 +642,9 @@ int main(int argc, char** argv) {
         std::printf(")\n");
     };
     row("longest splash frame (budget 16.7 ms)", splash, " ms");
-    row("  which frame of the launch it was", splashFrame, "");
+    std::printf("    which frame of the launch it was, run by run:");
+    for (double frame : splashFrame) std::printf(" %d", static_cast<int>(frame));
+    std::printf("\n");
     row("longest frame after the splash (budget 8 ms)", after, " ms");
     row("frames after the splash over 8 ms", over, "");
     row("launch: frames up to the cross-fade", launchFrames, "");
