@@ -139,7 +139,8 @@ public:
     // modes, every pixel format, unclipped, clipped and inverted-clipped, on the screen and
     // into a render target. A driver that builds its pipelines on first use (and a first run,
     // with no shader cache) then pays that in these frames, not in the first frame of each
-    // screen. Once per renderer.
+    // screen: one pipeline a frame, a program's first draw being a slice of its own (on Mesa's
+    // software GL each is one compile, ~10 ms). Once per renderer.
     void prepareStates();
     // Slices prepareStates() has left to draw (0 when done or never asked).
     int statesToPrepare() const;
