@@ -214,11 +214,10 @@ void GameLaunchLayer::loadingTextureCallBack(engine::Texture2D* texture) {
         }
     }
     if (loadedCount == static_cast<int>(queuedImages().size())) {
+        // What the driver needs for the start scene's swipe hint and the first level's
+        // tutorial, which clip before any move is made, is among the states the splash's
+        // frames prepare.
         uploadAhead();
-        // The start scene's swipe hint and the first level's tutorial clip before any move is
-        // made: what the driver needs for clipping is built in the splash's quiet frames.
-        if (engine::Renderer* renderer = engine::Director::getInstance().getRenderer())
-            renderer->prepareClipping();
         // Halfway to the cross-fade, in a frame that has little else to do.
         scheduleOnce([this](float) { prepareCrossFade(); }, kIntroDelay * 0.5f,
                      std::string(kPrepareFadeKey));

@@ -9,10 +9,14 @@
 // and the longest frame's main-thread work (the frame's logic, building and draw submission;
 // the swap, Mesa drawing in software, left out). Then, with the driver's shader cache off
 // (MESA_SHADER_CACHE_DISABLE=true, every run a first run), the longest frame after the splash
-// and of the splash itself, per run and for the first run; and the files the walk opened more
-// than once (strace).
+// and of the splash itself (and which frame of the launch it was), per run and for the first
+// run, and the launch's own cost: its frames up to the cross-fade and their main-thread work;
+// and the files the walk opened more than once (strace).
 //
 //   bench_walk [asset root]
+//   bench_walk --splash MODE ASSETS  one walk, listing every frame of the launch: its main-thread
+//                                    work, the bytes of texture it sent, the drawing states
+//                                    still to prepare and the textures still queued
 //   bench_walk --shots MODE ASSETS DIR  one walk, saving pictures of its screens into DIR
 //   bench_walk --trace MODE ASSETS   one walk, with the call stack of every allocation on a
 //                                    frame that built nothing (standard error)
@@ -136,9 +140,13 @@ struct Walk {
     long shownNodes = 0;
     const engine::Scene* shownScene = nullptr;
     bool pastSplash = false;
-    double splashLongest = 0;  // the launch scene's frames
-    double afterLongest = 0;   // every frame after the launch scene
-    int afterOverBudget = 0;   // frames after the launch scene over the budget
+    double splashLongest = 0;    // the launch scene's frames
+    int splashLongestFrame = 0;  // which of them, from 1
+    int splashFrames = 0;        // frames of the launch scene
+    double splashWork = 0;       // their main-thread work, summed
+    bool listSplash = false;     // --splash: a line for every frame of the launch
+    double afterLongest = 0;     // every frame after the launch scene
+    int afterOverBudget = 0;     // frames after the launch scene over the budget
 
     fs::path shotsDir{};     // --shots: where the pictures of the walk go
     std::string nextShot{};  // the picture the next frame is saved as
@@ -190,7 +198,17 @@ struct Walk {
             afterLongest = std::max(afterLongest, ms);
             if (ms > kBudgetMs) ++afterOverBudget;
         } else {
-            splashLongest = std::max(splashLongest, ms);
+            ++splashFrames;
+            splashWork += ms;
+            if (ms > splashLongest) {
+                splashLongest = ms;
+                splashLongestFrame = splashFrames;
+            }
+            if (listSplash) {
+                std::printf("  %5d %8.2f ms %9zu %6d %6zu%s\n", splashFrames, ms,
+                            renderer.lastFrameStats().uploadedBytes, renderer.statesToPrepare(),
+                            renderer.queuedUploads(), ms > kSplashBudgetMs ? "  over" : "");
+            }
         }
         Screen& s = *current;
         if (g_tracing && ms > kBudgetMs)
@@ -291,13 +309,21 @@ bool playUntil(Walk& walk, AutoPlayer& player, const Done& done, int limit) {
 }
 
 // One walk in this process, in `mode`: prints "name value" lines.
-int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
+int child(const fs::path& assets, int mode, const fs::path& shots = {}, bool listSplash = false) {
     benchsupport::BenchGame game;
     if (!benchsupport::openBenchGame(assets, "bench_walk", game)) return 1;
     engine::Director& director = engine::Director::getInstance();
 
     Walk walk{*game.view, *game.renderer};
     walk.shotsDir = shots;
+    walk.listSplash = listSplash;
+    if (listSplash) {
+        std::printf(
+            "launch frames (budget %.1f ms): frame, main-thread work, texture bytes sent, "
+            "states left to prepare, textures queued\n",
+            kSplashBudgetMs);
+    }
+    double startUpMs = 0;  // applicationDidFinishLaunching: the launch scene being built
     bool ok = true;
     auto fail = [&](const char* why) {
         std::fprintf(stderr, "bench_walk: mode %d: %s\n", mode, why);
@@ -307,7 +333,9 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
     {
         AppDelegate app;
         walk.enter("launch");
+        const auto startUp = Clock::now();
         if (!app.applicationDidFinishLaunching()) return 1;
+        startUpMs = std::chrono::duration<double, std::milli>(Clock::now() - startUp).count();
         walk.step();
         // On the driven clock the launch's second frame waits for its images; on a real clock
         // the frames go on meanwhile. The wait is no main-thread work: it is done here.
@@ -315,6 +343,19 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
         engine::TextureCache::getInstance().waitForDecoding();
         t_counted = true;
         if (!walk.until([] { return running("Intro"); }, 3000)) fail("no intro");
+        if (listSplash) {
+            t_counted = false;
+            std::printf(
+                "launch: %d frames, longest %.2f ms (frame %d); main-thread work %.1f ms "
+                "(start-up %.1f ms, frames %.1f ms)\n",
+                walk.splashFrames, walk.splashLongest, walk.splashLongestFrame,
+                startUpMs + walk.splashWork, startUpMs, walk.splashWork);
+            director.reset();
+            director.setRenderer(nullptr);
+            engine::StaticMethodBridge::setPlatform(nullptr);
+            fs::remove_all(game.save);
+            return ok ? 0 : 1;
+        }
         walk.enter("intro");
         // The mode and its progress, as a player who played this mode before would have them.
         // The level played: the first past the tutorials with four moves or more (else the
@@ -471,6 +512,9 @@ int child(const fs::path& assets, int mode, const fs::path& shots = {}) {
     }
     std::printf("splash_longest %.3f\nafter_longest %.3f\nafter_over %d\n", walk.splashLongest,
                 walk.afterLongest, walk.afterOverBudget);
+    std::printf(
+        "splash_longest_frame %d\nlaunch_frames %d\nlaunch_work %.3f\nlaunch_startup %.3f\n",
+        walk.splashLongestFrame, walk.splashFrames, startUpMs + walk.splashWork, startUpMs);
     return 0;
 }
 
@@ -546,6 +590,8 @@ int main(int argc, char** argv) {
     if (argc > 3 && std::string(argv[1]) == "--child") return child(argv[3], std::atoi(argv[2]));
     if (argc > 4 && std::string(argv[1]) == "--shots")
         return child(argv[3], std::atoi(argv[2]), argv[4]);
+    if (argc > 3 && std::string(argv[1]) == "--splash")
+        return child(argv[3], std::atoi(argv[2]), {}, true);
     if (argc > 3 && std::string(argv[1]) == "--trace") {
         g_tracing = true;
         return child(argv[3], std::atoi(argv[2]));
@@ -570,7 +616,7 @@ int main(int argc, char** argv) {
 
     // First runs: the driver compiles every program and pipeline state afresh.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    std::vector<double> splash, after, over;
+    std::vector<double> splash, splashFrame, after, over, launchFrames, launchWork, startUp;
     for (int run = 0; run < kFirstRuns; ++run) {
         std::map<std::string, double> one;
         if (!benchsupport::runChild({"--child", "1", assets.string()}, one)) {
@@ -578,6 +624,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         splash.push_back(one["splash_longest"]);
+        splashFrame.push_back(one["splash_longest_frame"]);
+        launchFrames.push_back(one["launch_frames"]);
+        launchWork.push_back(one["launch_work"]);
+        startUp.push_back(one["launch_startup"]);
         after.push_back(one["after_longest"]);
         over.push_back(one["after_over"]);
     }
@@ -592,9 +642,14 @@ int main(int argc, char** argv) {
         std::printf(")\n");
     };
     row("longest splash frame (budget 16.7 ms)", splash, " ms");
+    std::printf("    which frame of the launch it was, run by run:");
+    for (double frame : splashFrame) std::printf(" %d", static_cast<int>(frame));
+    std::printf("\n");
     row("longest frame after the splash (budget 8 ms)", after, " ms");
     row("frames after the splash over 8 ms", over, "");
-    (void)kSplashBudgetMs;
+    row("launch: frames up to the cross-fade", launchFrames, "");
+    row("launch: main-thread work, start-up and frames", launchWork, " ms");
+    row("  of which the start-up (scene built)", startUp, " ms");
 
     // Files opened during one walk, by name: anything opened twice was read twice.
     const fs::path trace =

@@ -322,8 +322,21 @@ constexpr TextureKind kTextureKinds[] = {
 constexpr unsigned kAllKinds = 0xFF;
 constexpr unsigned kInterfaceKinds = 0xFE;  // what sprites, labels, clips and grey art use
 constexpr unsigned kParticleKinds = 0x80;
+constexpr unsigned kFirstDrawKind = 0x10;  // what a program's first, unseen draw samples: any one
 
-enum class ClipState { None, Stencil, InvertedStencil, Content };
+// How a slice draws. The first draw with a program makes the driver build what the program
+// needs in every state (Mesa's software GL compiles its vertex stage), besides the state it is
+// drawn in: that first draw is a slice of its own (Unseen, UnseenStencil) in a state that
+// costs the driver next to nothing to build, no colour written and no stencil, so that no slice
+// builds two things.
+enum class ClipState {
+    None,             // unclipped
+    Stencil,          // marking a clip
+    InvertedStencil,  // marking an inverted clip
+    Content,          // drawing a clip's content
+    Unseen,           // the slice's program, its first draw: no colour written, no stencil
+    UnseenStencil,    // the same for the clip-marking program
+};
 
 // One drawing state and the texture kinds drawn in it, in the order they are first needed.
 struct StateUse {
@@ -336,9 +349,11 @@ struct StateUse {
 constexpr StateUse kStateUses[] = {
     {false, ClipState::None, ShaderKind::Textured, BlendMode::Normal, kAllKinds},
     {true, ClipState::None, ShaderKind::Textured, BlendMode::Normal, kAllKinds},
+    {false, ClipState::UnseenStencil, ShaderKind::Textured, BlendMode::Normal, kFirstDrawKind},
     {false, ClipState::Stencil, ShaderKind::Textured, BlendMode::Normal, kInterfaceKinds},
     {false, ClipState::InvertedStencil, ShaderKind::Textured, BlendMode::Normal, kInterfaceKinds},
     {false, ClipState::Content, ShaderKind::Textured, BlendMode::Normal, kInterfaceKinds},
+    {false, ClipState::Unseen, ShaderKind::Grayscale, BlendMode::Normal, kFirstDrawKind},
     {false, ClipState::None, ShaderKind::Grayscale, BlendMode::Normal, kInterfaceKinds},
     {true, ClipState::None, ShaderKind::Grayscale, BlendMode::Normal, kInterfaceKinds},
     {false, ClipState::Content, ShaderKind::Textured, BlendMode::Additive, kParticleKinds},
@@ -410,6 +425,8 @@ void Renderer::warmUpStates() {
     if (use->clip == ClipState::None) {
         drawQuad(texture, nothing, use->blend, use->shader);
         flush();
+    } else if (use->clip == ClipState::Unseen || use->clip == ClipState::UnseenStencil) {
+        drawUnseen(texture, use->shader, use->clip == ClipState::UnseenStencil);
     } else if (pushClip(0.5f, use->clip == ClipState::InvertedStencil)) {
         if (use->clip != ClipState::Content) drawQuad(texture, nothing, use->blend, use->shader);
         beginClipContent();
@@ -423,40 +440,60 @@ void Renderer::warmUpStates() {
 
 void Renderer::prepareClipping() {
     if (clipWarmUp_ == ClipWarmUp::NotAsked) {
-        clipWarmUp_ = ClipWarmUp::Clear;
+        clipWarmUp_ = ClipWarmUp::Program;
     }
 }
 
+void Renderer::drawUnseen(Texture2D& texture, ShaderKind shader, bool stencilProgram) {
+    flush();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_STENCIL_TEST);
+    const bool stencilPass = stencilPass_;
+    stencilPass_ = stencilProgram;
+    boundKey_.reset();
+    drawQuad(texture, Quad{}, BlendMode::Normal, shader);
+    flush();
+    stencilPass_ = stencilPass;
+    if (!stencilPass_) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyContentStencil(targets_.back());
+    boundKey_.reset();
+}
+
 void Renderer::warmUpClipping() {
-    switch (clipWarmUp_) {
-        case ClipWarmUp::Clear:
-            // The stencil was just cleared: clearing one bit of it again changes nothing.
-            glStencilMask(1u);
-            glClear(GL_STENCIL_BUFFER_BIT);
-            glStencilMask(0xFF);
-            clipWarmUp_ = ClipWarmUp::Clip;
-            warmedUpThisFrame_ = true;
+    if (clipWarmUp_ == ClipWarmUp::NotAsked || clipWarmUp_ == ClipWarmUp::Done) return;
+    if (!compileLaterPrograms()) {
+        clipWarmUp_ = ClipWarmUp::Done;
+        return;
+    }
+    // One piece a frame, each of which the driver builds on its own: the clip-marking
+    // program's first draw, then the marking state, then the clipped content's state. Quads
+    // of no area cover no pixel, and these draws are no part of what the frame draws.
+    const FrameStats counted = stats_;
+    const Quad nothing{};
+    const ClipWarmUp piece = clipWarmUp_;
+    switch (piece) {
+        case ClipWarmUp::Program:
+            drawUnseen(*white_, ShaderKind::Textured, true);
             break;
-        case ClipWarmUp::Clip: {
-            // A clip of nothing: quads of no area cover no pixel, yet the driver builds the
-            // states they are drawn with. They are no part of what the frame draws.
-            const FrameStats counted = stats_;
-            const Quad nothing{};
+        case ClipWarmUp::Stencil:
+        case ClipWarmUp::Content:
             if (pushClip(0.5f, false)) {
-                drawQuad(*white_, nothing);
+                if (piece == ClipWarmUp::Stencil) drawQuad(*white_, nothing);
                 beginClipContent();
-                drawQuad(*white_, nothing);
+                if (piece == ClipWarmUp::Content) drawQuad(*white_, nothing);
                 popClip();
             }
-            stats_ = counted;
-            clipWarmUp_ = ClipWarmUp::Done;
-            warmedUpThisFrame_ = true;
             break;
-        }
         case ClipWarmUp::NotAsked:
         case ClipWarmUp::Done:
             break;
     }
+    // pushClip() marks the work done, as for any clip: the next piece still comes.
+    clipWarmUp_ = piece == ClipWarmUp::Program   ? ClipWarmUp::Stencil
+                  : piece == ClipWarmUp::Stencil ? ClipWarmUp::Content
+                                                 : ClipWarmUp::Done;
+    stats_ = counted;
+    warmedUpThisFrame_ = true;
 }
 
 void Renderer::endFrame() {
@@ -660,11 +697,15 @@ bool Renderer::pushClip(float alphaThreshold, bool inverted) {
     level.clips.push_back(ClipLevel{alphaThreshold, inverted});
     const GLuint bit = 1u << (level.clips.size() - 1);
     glEnable(GL_STENCIL_TEST);
-    // Clearing honours the write mask, so only this level's bit is reset.
-    glStencilMask(bit);
+    // Clearing honours the write mask, so only this level's bit is reset. The outermost level
+    // has no enclosing bit to keep, and the bits above its own are reset by their levels when
+    // pushed: it clears the whole stencil, which drivers write directly, where a clear of some
+    // bits is drawn as a quad by some (Mesa's), through a pipeline built on first use.
+    glStencilMask(level.clips.size() == 1 ? 0xFFu : bit);
     glClearStencil(inverted ? 0xFF : 0);
     glClear(GL_STENCIL_BUFFER_BIT);
     glClearStencil(0);
+    glStencilMask(bit);
     glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
     glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

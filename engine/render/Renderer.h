@@ -127,10 +127,11 @@ public:
     // Queued textures whose pixels are not all on the GPU yet.
     std::size_t queuedUploads() const;
 
-    // The first clip of a run makes the driver build what clipping needs (the one-bit stencil
-    // clear and the stencil program are compiled on first use), several milliseconds in the
-    // frame that first clips. This has the next two frames build it instead, one piece each,
-    // drawing nothing; once per renderer, and not at all when something has clipped already.
+    // The first clip of a run makes the driver build what clipping needs (the stencil program
+    // and the marking and clipped states are compiled on first use), tens of milliseconds in
+    // the frame that first clips. This has the next three frames build it instead, one piece
+    // each, drawing nothing; once per renderer, and not at all when something has clipped
+    // already. prepareStates() covers it.
     void prepareClipping();
 
     // Has the coming frames draw once, one slice a frame and invisibly (quads of no area), in
@@ -138,7 +139,8 @@ public:
     // modes, every pixel format, unclipped, clipped and inverted-clipped, on the screen and
     // into a render target. A driver that builds its pipelines on first use (and a first run,
     // with no shader cache) then pays that in these frames, not in the first frame of each
-    // screen. Once per renderer.
+    // screen: one pipeline a frame, a program's first draw being a slice of its own (on Mesa's
+    // software GL each is one compile, ~10 ms). Once per renderer.
     void prepareStates();
     // Slices prepareStates() has left to draw (0 when done or never asked).
     int statesToPrepare() const;
@@ -158,14 +160,18 @@ private:
         int pixelY = 0;  // and from the bottom
     };
 
-    // Where prepareClipping() stands.
-    enum class ClipWarmUp { NotAsked, Clear, Clip, Done };
+    // Where prepareClipping() stands: the piece the next frame builds.
+    enum class ClipWarmUp { NotAsked, Program, Stencil, Content, Done };
 
     explicit Renderer(GLView& view);
     bool init();
     // Makes the grey and clip programs if they are not there yet; false when they cannot be.
     bool compileLaterPrograms();
     void warmUpClipping();
+    // Draws a quad of no area with the program of `shader` (or the clip-marking one), colour
+    // writes off and no stencil test: the program's first draw, in a state the driver builds
+    // at next to no cost. The frame's drawing state is as it was afterwards.
+    void drawUnseen(Texture2D& texture, ShaderKind shader, bool stencilProgram);
     // Draws the next slice of prepareStates()'s work.
     void warmUpStates();
     void applyTarget(const TargetLevel& level);

@@ -234,6 +234,55 @@ TEST(Renderer, InvertedClipInsideANormalClipShowsTheDifference) {
     EXPECT_TRUE(isBlack(pixelAt(frame, 50, 50)));
 }
 
+// The outermost clip of a target resets the whole stencil, not only its own bit: what an
+// earlier clip of the frame left (an inverted one sets every bit), and what it sets itself,
+// must not reach the levels nested in it or the clips after it. Two clips one after the other
+// at the outermost level, each holding a clip of the top half (normal or inverted); the green
+// content of the inner clips, sampled in the four quarters.
+TEST(Renderer, OutermostClipsStartFromAClearStencilWhateverCameBefore) {
+    TL_REQUIRE_GL(gl);
+    Renderer& r = gl->renderer();
+    struct Case {
+        const char* name;
+        bool firstInverted, secondInverted, innerInverted;
+        bool green[4];  // bottom-left, bottom-right, top-left, top-right
+    };
+    const Case cases[] = {
+        {"normal, then normal holding normal", false, false, false, {false, false, true, false}},
+        {"inverted, then normal holding normal", true, false, false, {false, false, true, false}},
+        {"inverted, then inverted holding normal", true, true, false, {false, false, false, true}},
+        {"inverted, then normal holding inverted", true, false, true, {true, false, false, false}},
+        {"normal, then inverted holding inverted", false, true, true, {false, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        gl->beginFrame();
+        // The first clip marks the right half and shows nothing of its own.
+        ASSERT_TRUE(r.pushClip(1.0f, c.firstInverted));
+        r.drawColorQuad(rectQuad(kW / 2, 0, kW / 2, kH));
+        r.beginClipContent();
+        r.popClip();
+        // The second marks the left half and holds a clip of the top half.
+        ASSERT_TRUE(r.pushClip(1.0f, c.secondInverted));
+        r.drawColorQuad(rectQuad(0, 0, kW / 2, kH));
+        r.beginClipContent();
+        ASSERT_TRUE(r.pushClip(1.0f, c.innerInverted));
+        r.drawColorQuad(rectQuad(0, kH / 2, kW, kH / 2));
+        r.beginClipContent();
+        r.drawColorQuad(rectQuad(0, 0, kW, kH, 0, 255, 0));
+        r.popClip();
+        r.popClip();
+        const engine::Image frame = gl->endFrame();
+        const int at[4][2] = {{16, 16}, {48, 16}, {16, 48}, {48, 48}};
+        for (int q = 0; q < 4; ++q) {
+            const Rgba p = pixelAt(frame, at[q][0], at[q][1]);
+            EXPECT_EQ(isGreen(p), c.green[q]) << c.name << ", quarter " << q;
+            if (!c.green[q]) {
+                EXPECT_TRUE(isBlack(p)) << c.name << ", quarter " << q;
+            }
+        }
+    }
+}
+
 TEST(Renderer, ClipsNestEightDeepAndRefuseTheNinth) {
     TL_REQUIRE_GL(gl);
     Renderer& r = gl->renderer();

@@ -29,6 +29,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
+#include "engine/render/Renderer.h"
 #include "menus/GameLaunchLayer.h"
 #include "state/GameData.h"
 #include "support/DrivenDirector.h"
@@ -333,6 +334,32 @@ TEST_F(GameLaunchLayerTest, TheLaunchTexturesGoUpInBandsTheIntrosFirstAllBeforeT
     }
     EXPECT_EQ(runningName(), "Intro");
     EXPECT_EQ(pendingLaunchTextures(), 0);
+    engine::Director::getInstance().reset();
+    engine::Director::getInstance().setRenderer(nullptr);
+}
+
+// The splash's frames have the driver build every drawing state the game uses, one state a
+// frame at most (each is a compile of its own on a driver that builds them on first use), and
+// all of them before the cross-fade: the intro and every screen after it then build none.
+TEST_F(GameLaunchLayerTest, TheSplashPreparesTheDrawingStatesOneAFrameAllBeforeTheCrossFade) {
+    TL_REQUIRE_GL(gl);
+    // A renderer of its own: the states are prepared once per renderer.
+    const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::create(gl->view());
+    ASSERT_NE(renderer, nullptr);
+    engine::Director::getInstance().setRenderer(renderer.get());
+    launch();
+    const int states = renderer->statesToPrepare();
+    EXPECT_GT(states, 0);
+    arriveAll();
+    int left = renderer->statesToPrepare(), frames = 1;
+    while (!running()->isTransition() && frames < 600) {
+        director.step();
+        ++frames;
+        EXPECT_GE(renderer->statesToPrepare(), left - 1) << "frame " << frames;
+        left = renderer->statesToPrepare();
+    }
+    ASSERT_TRUE(running()->isTransition());
+    EXPECT_EQ(renderer->statesToPrepare(), 0);
     engine::Director::getInstance().reset();
     engine::Director::getInstance().setRenderer(nullptr);
 }
