@@ -596,7 +596,9 @@ int main(int argc, char** argv) {
         g_tracing = true;
         return child(argv[3], std::atoi(argv[2]));
     }
-    const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TANGLOOM_BENCH_ASSETS);
+    // Absolute, so that the opened files' names in the trace below can be matched against it.
+    const fs::path assets =
+        fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(TANGLOOM_BENCH_ASSETS));
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
