@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,7 +44,8 @@ private:
     const std::vector<std::uint8_t>* fileBytes(const std::string& path);
 
     using Key = std::tuple<std::string, int, int>;
-    std::map<Key, _TTF_Font*> fonts_;                         // null entries remember a failure
+    // Found by a key of views (std::less<>): asking for a font builds no string.
+    std::map<Key, _TTF_Font*, std::less<>> fonts_;            // null entries remember a failure
     std::map<std::string, std::vector<std::uint8_t>> files_;  // font files by path (guarded)
     std::mutex libraryMutex_;   // guards SDL_ttf's start and every face opened or closed
     bool initialised_ = false;  // TTF_Init succeeded (guarded)
