@@ -27,8 +27,7 @@ FontCache::~FontCache() {
 }
 
 TTF_Font* FontCache::font(std::string_view file, int size, int outline) {
-    if (auto found = fonts_.find(std::tuple<std::string_view, int, int>{file, size, outline});
-        found != fonts_.end()) {
+    if (auto found = fonts_.find(KeyView{file, size, outline}); found != fonts_.end()) {
         return found->second;
     }
     TTF_Font* opened = nullptr;
