@@ -19,7 +19,10 @@ class Texture2D;
 // current) and rasterised into its own texture only when it is drawn after a change, so a
 // label changed several times in a frame costs one rasterisation, and a label in a logic-only
 // run never rasterises at all; a look prepared ahead (TextRasterCache) is taken instead of
-// rasterised. An outline is drawn beneath the fill; both use the same font.
+// rasterised. An outline is drawn beneath the fill; both use the same font. The layout, the
+// pixels and the texture are kept and rewritten in place, so a text that changes every frame
+// (a counter) allocates nothing once its buffers are large enough; a label first visited while
+// transparent makes its picture then, so that fading in costs its frames nothing.
 class Label : public Node {
 public:
     // Null (logged) when the font cannot be opened. A zero dimensions width lets the label
