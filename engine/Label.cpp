@@ -24,8 +24,8 @@ std::shared_ptr<Label> Label::createWithTTF(std::string_view text, std::string_v
     if (!label->setFont(fontFile, static_cast<int>(std::lround(fontSize)))) {
         return nullptr;
     }
-    label->dimensions_ = dimensions;
-    label->alignment_ = alignment;
+    label->look_.dimensions = dimensions;
+    label->look_.alignment = alignment;
     label->setString(text);
     return label;
 }
@@ -44,20 +44,6 @@ std::shared_ptr<Label> Label::createWithLook(const TextLook& look) {
     return label;
 }
 
-TextLook Label::look() const {
-    TextLook look;
-    look.text = text_;
-    look.fontFile = fontFile_;
-    look.fontSize = fontSize_;
-    look.outline = outline_;
-    look.textColor = textColor_;
-    look.outlineColor = outlineColor_;
-    look.alignment = alignment_;
-    look.dimensions = dimensions_;
-    look.lineHeight = lineHeight_;
-    return look;
-}
-
 Label::Label() {
     setAnchorPoint(Vec2{0.5f, 0.5f});
 }
@@ -67,40 +53,41 @@ bool Label::setFont(std::string_view fontFile, int size) {
     if (fill == nullptr) {
         return false;
     }
-    fontFile_ = std::string(fontFile);
-    fontSize_ = size;
+    look_.fontFile.assign(fontFile);
+    look_.fontSize = size;
     fill_ = fill;
-    outlineFont_ =
-        outline_ > 0 ? FontCache::getInstance().font(fontFile_, fontSize_, outline_) : nullptr;
+    outlineFont_ = look_.outline > 0
+                       ? FontCache::getInstance().font(look_.fontFile, size, look_.outline)
+                       : nullptr;
     return true;
 }
 
 void Label::setString(std::string_view text) {
-    if (text == text_ && !lines_.empty()) {
+    if (text == look_.text && !layout_.lines.empty()) {
         return;
     }
-    text_ = std::string(text);
+    look_.text.assign(text);
     relayout();
 }
 
 void Label::setTextColor(Color4B color) {
-    if (color == textColor_) {
+    if (color == look_.textColor) {
         return;
     }
-    textColor_ = color;
+    look_.textColor = color;
     markDirty();
 }
 
 void Label::enableOutline(Color4B color, int width) {
     width = std::max(0, width);
-    if (color == outlineColor_ && width == outline_) {
+    if (color == look_.outlineColor && width == look_.outline) {
         return;
     }
-    outlineColor_ = color;
-    if (width != outline_) {
-        outline_ = width;
-        outlineFont_ = outline_ > 0 && fill_ != nullptr
-                           ? FontCache::getInstance().font(fontFile_, fontSize_, outline_)
+    look_.outlineColor = color;
+    if (width != look_.outline) {
+        look_.outline = width;
+        outlineFont_ = width > 0 && fill_ != nullptr
+                           ? FontCache::getInstance().font(look_.fontFile, look_.fontSize, width)
                            : nullptr;
         relayout();
     }
@@ -108,34 +95,32 @@ void Label::enableOutline(Color4B color, int width) {
 }
 
 void Label::setLineHeight(float height) {
-    lineHeight_ = height;
+    look_.lineHeight = height;
     relayout();
 }
 
 float Label::getLineHeight() const {
-    if (lineHeight_ >= 0) {
-        return lineHeight_;
+    if (look_.lineHeight >= 0) {
+        return look_.lineHeight;
     }
     return fill_ != nullptr ? static_cast<float>(TTF_FontLineSkip(fill_)) : 0.0f;
 }
 
 void Label::setHorizontalAlignment(TextHAlignment alignment) {
-    if (alignment != alignment_) {
-        alignment_ = alignment;
+    if (alignment != look_.alignment) {
+        look_.alignment = alignment;
         markDirty();
     }
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size{width, height};
+    look_.dimensions = Size{width, height};
     relayout();
 }
 
 void Label::relayout() {
-    TextLayout layout = layoutText(look(), fill_);
-    lines_ = std::move(layout.lines);
-    lineWidths_ = std::move(layout.lineWidths);
-    setContentSize(layout.size);
+    layoutText(look_, fill_, layout_);
+    setContentSize(layout_.size);
     markDirty();
 }
 
@@ -157,26 +142,33 @@ void Label::setSheet(std::shared_ptr<LabelSheet> sheet) {
     if (sheet_) sheet_->join(*this);
 }
 
-TexturePixels Label::makePicture() {
+void Label::makePicture(TexturePixels& pixels) {
     rasterDirty_ = false;
     ++rasterCount_;
-    const TextLook now = look();
-    TexturePixels pixels;
-    if (!TextRasterCache::getInstance().find(now, pixels)) {
-        pixels =
-            rasteriseText(now, TextLayout{lines_, lineWidths_, getLineHeight(), getContentSize()},
-                          fill_, outlineFont_);
+    // The picture is as big as the content size says; room for two more characters on top,
+    // so that a counter gaining a digit, or a text changing to a slightly longer one, fits.
+    const Size size = getContentSize();
+    const auto width = static_cast<std::size_t>(std::max(1.0f, std::ceil(size.width)));
+    const auto height = static_cast<std::size_t>(std::max(1.0f, std::ceil(size.height)));
+    if (pixels.bytes.capacity() < width * height * 4) {
+        pixels.bytes.reserve((width + 2 * static_cast<std::size_t>(look_.fontSize)) * height * 4);
     }
-    return pixels;
+    if (!TextRasterCache::getInstance().find(look_, pixels)) {
+        // Measured as the label is now: its line height and content size as they stand.
+        layout_.lineHeight = getLineHeight();
+        layout_.size = size;
+        rasteriseText(look_, layout_, fill_, outlineFont_, pixels);
+    }
 }
 
 void Label::rasterise() {
-    TexturePixels pixels = makePicture();
     if (texture_ == nullptr) {
-        texture_ = Texture2D::create(std::move(pixels));
-    } else {
-        texture_->setPixels(std::move(pixels));
+        texture_ = Texture2D::create(TexturePixels{});
     }
+    // Drawn into the texture's own buffer and handed back: one buffer for the label's life.
+    TexturePixels pixels = texture_->takePixelStorage();
+    makePicture(pixels);
+    texture_->setPixels(std::move(pixels));
 }
 
 Texture2D* Label::getTexture() {
@@ -189,7 +181,15 @@ Texture2D* Label::getTexture() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& worldTransform) {
     const uint8_t opacity = getDisplayedOpacity();
-    if ((opacity == 0 && !renderer.isDrawingStencil()) || text_.empty()) {
+    if (look_.text.empty()) {
+        return;
+    }
+    if (opacity == 0 && !renderer.isDrawingStencil()) {
+        // A label that fades in (a dialog's) makes its first picture while still transparent,
+        // in the frame that built it, rather than in the first frame that shows it.
+        if (texture_ == nullptr && !sheet_) {
+            getTexture();
+        }
         return;
     }
     Texture2D* texture = getTexture();

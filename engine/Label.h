@@ -19,7 +19,10 @@ class Texture2D;
 // current) and rasterised into its own texture only when it is drawn after a change, so a
 // label changed several times in a frame costs one rasterisation, and a label in a logic-only
 // run never rasterises at all; a look prepared ahead (TextRasterCache) is taken instead of
-// rasterised. An outline is drawn beneath the fill; both use the same font.
+// rasterised. An outline is drawn beneath the fill; both use the same font. The layout, the
+// pixels and the texture are kept and rewritten in place, so a text that changes every frame
+// (a counter) allocates nothing once its buffers are large enough; a label first visited while
+// transparent makes its picture then, so that fading in costs its frames nothing.
 class Label : public Node {
 public:
     // Null (logged) when the font cannot be opened. A zero dimensions width lets the label
@@ -35,28 +38,28 @@ public:
     ~Label() override;
 
     void setString(std::string_view text);
-    const std::string& getString() const { return text_; }
-    int getStringNumLines() const { return static_cast<int>(lines_.size()); }
+    const std::string& getString() const { return look_.text; }
+    int getStringNumLines() const { return static_cast<int>(layout_.lines.size()); }
 
     void setTextColor(Color4B color);
-    Color4B getTextColor() const { return textColor_; }
+    Color4B getTextColor() const { return look_.textColor; }
     // Outline `width` pixels wide around every glyph; 0 or less removes it.
     void enableOutline(Color4B color, int width);
-    void disableOutline() { enableOutline(outlineColor_, 0); }
-    int getOutlineSize() const { return outline_; }
-    Color4B getOutlineColor() const { return outlineColor_; }
+    void disableOutline() { enableOutline(look_.outlineColor, 0); }
+    int getOutlineSize() const { return look_.outline; }
+    Color4B getOutlineColor() const { return look_.outlineColor; }
 
     // Distance between the tops of consecutive lines; defaults to the font's line skip.
     void setLineHeight(float height);
     float getLineHeight() const;
     void setHorizontalAlignment(TextHAlignment alignment);
     void setAlignment(TextHAlignment alignment) { setHorizontalAlignment(alignment); }
-    TextHAlignment getHorizontalAlignment() const { return alignment_; }
+    TextHAlignment getHorizontalAlignment() const { return look_.alignment; }
     void setDimensions(float width, float height);
-    Size getDimensions() const { return dimensions_; }
+    Size getDimensions() const { return look_.dimensions; }
 
-    float getFontSize() const { return static_cast<float>(fontSize_); }
-    const std::string& getFontFile() const { return fontFile_; }
+    float getFontSize() const { return static_cast<float>(look_.fontSize); }
+    const std::string& getFontFile() const { return look_.fontFile; }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
@@ -72,35 +75,30 @@ public:
     // text costs one, an unchanged label none.
     int getRasterCount() const { return rasterCount_; }
     // Everything its picture depends on.
-    TextLook look() const;
+    TextLook look() const { return look_; }
 
 private:
     bool setFont(std::string_view fontFile, int size);
     void relayout();
     void rasterise();
-    // The picture of the current look, from the prepared ones or rasterised now.
-    TexturePixels makePicture();
+    // The picture of the current look, from the prepared ones or rasterised now, into
+    // `pixels` (its storage reused: a changed text allocates only when its picture outgrows
+    // every one before).
+    void makePicture(TexturePixels& pixels);
     // The picture is out of date (and so is the sheet's, for a member).
     void markDirty();
     friend class LabelSheet;
 
-    std::string text_;                                 // UTF-8
-    std::vector<std::string> lines_;                   // text_ split at '\n'
-    std::vector<int> lineWidths_;                      // fill width of each line, pixels
-    std::string fontFile_;                             // as given
-    int fontSize_ = 0;                                 // pixels
-    _TTF_Font* fill_ = nullptr;                        // font for the glyphs
-    _TTF_Font* outlineFont_ = nullptr;                 // same font with the outline set
-    Color4B textColor_{255, 255, 255, 255};            // glyph colour
-    Color4B outlineColor_{0, 0, 0, 255};               // outline colour
-    int outline_ = 0;                                  // outline width, pixels
-    float lineHeight_ = -1;                            // < 0: the font's line skip
-    TextHAlignment alignment_ = TextHAlignment::Left;  // line placement
-    Size dimensions_;                                  // fixed box; zero: fit the text
-    std::shared_ptr<Texture2D> texture_;               // last rasterisation (no sheet)
-    std::shared_ptr<LabelSheet> sheet_;                // the sheet it is drawn from, if any
-    bool rasterDirty_ = true;                          // texture_ is out of date
-    int rasterCount_ = 0;                              // rasterisations so far
+    // Text, font, colours, outline, alignment, box and line height, kept as one look so that
+    // the prepared pictures are looked up by it without building one.
+    TextLook look_;
+    TextLayout layout_;                   // the text's lines, their widths and the box
+    _TTF_Font* fill_ = nullptr;           // font for the glyphs
+    _TTF_Font* outlineFont_ = nullptr;    // same font with the outline set
+    std::shared_ptr<Texture2D> texture_;  // last rasterisation (no sheet)
+    std::shared_ptr<LabelSheet> sheet_;   // the sheet it is drawn from, if any
+    bool rasterDirty_ = true;             // texture_ is out of date
+    int rasterCount_ = 0;                 // rasterisations so far
 };
 
 }  // namespace engine

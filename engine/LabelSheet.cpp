@@ -50,13 +50,11 @@ void LabelSheet::pack() {
     dirty_ = false;
     ++packCount_;
     for (Member& m : members_) {
-        if (m.label->rasterDirty_ || m.pixels.bytes.empty()) m.pixels = m.label->makePicture();
+        if (m.label->rasterDirty_ || m.pixels.bytes.empty()) m.label->makePicture(m.pixels);
     }
     // Shelves, in joining order: a member's place depends only on those before it.
-    struct Spot {
-        int x = 0, y = 0;  // the picture's top left corner, inside its border
-    };
-    std::vector<Spot> spots(members_.size());
+    std::vector<Spot>& spots = spots_;
+    spots.resize(members_.size());
     int x = 0, y = 0, rowHeight = 0, width = 1, height = 1;
     for (std::size_t i = 0; i < members_.size(); ++i) {
         const TexturePixels& p = members_[i].pixels;

@@ -49,7 +49,13 @@ private:
     void invalidate() { dirty_ = true; }
     void pack();
 
+    // A member picture's top left corner in the texture, inside its border.
+    struct Spot {
+        int x = 0, y = 0;
+    };
+
     std::vector<Member> members_;         // in joining order
+    std::vector<Spot> spots_;             // pack's scratch: each member's spot
     std::shared_ptr<Texture2D> texture_;  // the packed pictures
     bool dirty_ = true;                   // some member's picture or the membership changed
     int packCount_ = 0;                   // see packCount

@@ -1,7 +1,12 @@
 #include "menus/GameStartLayer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
@@ -76,14 +81,21 @@ engine::TextLook modeLook(int mode) {
     return textLook(C::getStringFromDictionary(A::kModeNames[mode - 1]), 100, kModeColour, 15);
 }
 
-engine::TextLook progressLook(int mode) {
+// The progress line of a mode, "Solved 4 / 90", written into `text`: the carousel changes it
+// on a swipe, in a frame that must not allocate.
+std::string_view formatProgress(int mode, std::span<char, 128> text) {
     const int progress = GameData::getProgress(mode);
     const int levelTotal = levelTotalOf(mode);
     const int done = progress == 0 ? levelTotal : progress - 1;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %d / %d", C::getStringFromDictionary("progress").c_str(),
-                  done, levelTotal);
-    return textLook(text, 48, kProgressColour);
+    const int written =
+        std::snprintf(text.data(), text.size(), "%s %d / %d",
+                      C::getStringFromDictionary("progress").c_str(), done, levelTotal);
+    return {text.data(), std::min(static_cast<std::size_t>(std::max(written, 0)), text.size() - 1)};
+}
+
+engine::TextLook progressLook(int mode) {
+    std::array<char, 128> text{};
+    return textLook(std::string(formatProgress(mode, text)), 48, kProgressColour);
 }
 
 engine::TextLook hintLook() {
@@ -308,7 +320,10 @@ void GameStartLayer::initializeByCurrentMode() {
     levelTotal = levelTotalOf(m);
     modeName = C::getStringFromDictionary(A::kModeNames[m - 1]);
     if (modeLabel) modeLabel->setString(modeName);
-    if (progressText) progressText->setString(progressLook(m).text);
+    if (progressText) {
+        std::array<char, 128> text{};
+        progressText->setString(formatProgress(m, text));
+    }
 }
 
 void GameStartLayer::progressAction() {

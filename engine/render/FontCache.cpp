@@ -27,8 +27,7 @@ FontCache::~FontCache() {
 }
 
 TTF_Font* FontCache::font(std::string_view file, int size, int outline) {
-    Key key{std::string(file), size, outline};
-    if (auto found = fonts_.find(key); found != fonts_.end()) {
+    if (auto found = fonts_.find(KeyView{file, size, outline}); found != fonts_.end()) {
         return found->second;
     }
     TTF_Font* opened = nullptr;
@@ -39,7 +38,7 @@ TTF_Font* FontCache::font(std::string_view file, int size, int outline) {
             return nullptr;  // SDL_ttf did not start: try again next time
         }
     }
-    fonts_.emplace(std::move(key), opened);
+    fonts_.emplace(Key{std::string(file), size, outline}, opened);
     return opened;
 }
 

@@ -42,8 +42,21 @@ private:
     // holds libraryMutex_.
     const std::vector<std::uint8_t>* fileBytes(const std::string& path);
 
-    using Key = std::tuple<std::string, int, int>;
-    std::map<Key, _TTF_Font*> fonts_;                         // null entries remember a failure
+    using Key = std::tuple<std::string, int, int>;           // file, size, outline
+    using KeyView = std::tuple<std::string_view, int, int>;  // the same, found without a copy
+    // Orders keys and views of keys alike, so that asking for a font builds no string.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return view(a) < view(b);
+        }
+        template <class K>
+        static KeyView view(const K& k) {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k)};
+        }
+    };
+    std::map<Key, _TTF_Font*, KeyLess> fonts_;                // null entries remember a failure
     std::map<std::string, std::vector<std::uint8_t>> files_;  // font files by path (guarded)
     std::mutex libraryMutex_;   // guards SDL_ttf's start and every face opened or closed
     bool initialised_ = false;  // TTF_Init succeeded (guarded)

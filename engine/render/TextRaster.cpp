@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
 namespace engine {
@@ -71,25 +72,41 @@ bool TextLook::operator<(const TextLook& other) const {
 
 TextLayout layoutText(const TextLook& look, TTF_Font* fill) {
     TextLayout layout;
-    const std::string& text = look.text;
+    layoutText(look, fill, layout);
+    return layout;
+}
+
+void layoutText(const TextLook& look, TTF_Font* fill, TextLayout& layout) {
+    const std::string_view text = look.text;
+    std::size_t count = 0;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        layout.lines.push_back(
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
+        const std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        // Lines kept from the last layout are overwritten in place, keeping their storage.
+        if (count < layout.lines.size()) {
+            layout.lines[count].assign(line);
+        } else {
+            layout.lines.emplace_back(line);
+        }
+        ++count;
+        if (end == std::string_view::npos) {
             break;
         }
         start = end + 1;
     }
+    layout.lines.resize(count);
+    layout.lineWidths.resize(count);
     int widest = 0;
-    for (const std::string& line : layout.lines) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& line = layout.lines[i];
         int w = 0;
         int h = 0;
         if (fill != nullptr && !line.empty() && TTF_SizeUTF8(fill, line.c_str(), &w, &h) != 0) {
             w = 0;
         }
-        layout.lineWidths.push_back(w);
+        layout.lineWidths[i] = w;
         widest = std::max(widest, w);
     }
     layout.lineHeight = look.lineHeight >= 0 ? look.lineHeight
@@ -98,7 +115,7 @@ TextLayout layoutText(const TextLook& look, TTF_Font* fill) {
     const float fontHeight = fill != nullptr ? static_cast<float>(TTF_FontHeight(fill)) : 0.0f;
     const float pad = 2.0f * static_cast<float>(look.outline);
     Size size{static_cast<float>(widest) + pad,
-              layout.lineHeight * static_cast<float>(layout.lines.size() - 1) + fontHeight + pad};
+              layout.lineHeight * static_cast<float>(count - 1) + fontHeight + pad};
     if (look.dimensions.width > 0) {
         size.width = look.dimensions.width;
     }
@@ -106,15 +123,27 @@ TextLayout layoutText(const TextLook& look, TTF_Font* fill) {
         size.height = look.dimensions.height;
     }
     layout.size = size;
-    return layout;
 }
 
 TexturePixels rasteriseText(const TextLook& look, const TextLayout& layout, TTF_Font* fill,
                             TTF_Font* outlineFont) {
+    TexturePixels pixels;
+    rasteriseText(look, layout, fill, outlineFont, pixels);
+    return pixels;
+}
+
+void rasteriseText(const TextLook& look, const TextLayout& layout, TTF_Font* fill,
+                   TTF_Font* outlineFont, TexturePixels& pixels) {
     const int outline = look.outline;
     const int width = std::max(1, static_cast<int>(std::ceil(layout.size.width)));
     const int height = std::max(1, static_cast<int>(std::ceil(layout.size.height)));
-    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * height * 4, 0);
+    // Drawn straight into the premultiplied RGBA8888 pixels a texture takes: the canvas is
+    // the upload.
+    pixels.width = width;
+    pixels.height = height;
+    pixels.format = PixelFormat::RGBA8888;
+    std::vector<std::uint8_t>& canvas = pixels.bytes;
+    canvas.assign(static_cast<std::size_t>(width) * height * 4, 0);
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const std::string& line = layout.lines[i];
@@ -141,7 +170,6 @@ TexturePixels rasteriseText(const TextLook& look, const TextLayout& layout, TTF_
             SDL_FreeSurface(drawn);
         }
     }
-    return packForUpload(Image(width, height, std::move(canvas), true), PixelFormat::RGBA8888);
 }
 
 }  // namespace engine

@@ -40,11 +40,17 @@ struct TextLayout {
 
 // Measures the text in `fill` (the look's font without outline; null measures nothing).
 TextLayout layoutText(const TextLook& look, _TTF_Font* fill);
+// The same into `layout`, reusing its lines' storage: a label whose text changes to one of
+// no more lines, each no longer than before, measures without allocating.
+void layoutText(const TextLook& look, _TTF_Font* fill, TextLayout& layout);
 
 // The text drawn into premultiplied RGBA pixels of the layout's size: the outline (drawn with
 // `outlineFont`, the same font with the look's outline set) beneath the fill. Any thread, as
 // long as no other thread uses the same fonts at the same time.
 TexturePixels rasteriseText(const TextLook& look, const TextLayout& layout, _TTF_Font* fill,
                             _TTF_Font* outlineFont);
+// The same into `pixels`, whose storage is reused when it is large enough.
+void rasteriseText(const TextLook& look, const TextLayout& layout, _TTF_Font* fill,
+                   _TTF_Font* outlineFont, TexturePixels& pixels);
 
 }  // namespace engine

@@ -75,6 +75,14 @@ void Texture2D::setPixels(TexturePixels pixels) {
     uploadedRows_ = 0;
 }
 
+TexturePixels Texture2D::takePixelStorage() {
+    keepsStorage_ = true;
+    TexturePixels storage = std::move(pixels_);
+    storage.bytes.clear();
+    pixels_ = TexturePixels{};
+    return storage;
+}
+
 void Texture2D::ensureName(const std::shared_ptr<const GLContextToken>& context) {
     if (name_ != 0 && context_.lock() != context) {
         // Made in a context that is gone: its name means nothing in this one, and rows sent
@@ -151,8 +159,13 @@ std::size_t Texture2D::uploadRows(const std::shared_ptr<const GLContextToken>& c
     }
     uploadedRows_ += rows;
     if (uploadedRows_ >= height_ || !hasBytes) {
-        // The GPU holds the only copy from here on; big sheets would otherwise live twice.
-        pixels_ = TexturePixels{};
+        // The GPU holds the only copy from here on; big sheets would otherwise live twice. A
+        // texture that is rewritten keeps the storage for its next picture.
+        if (keepsStorage_) {
+            pixels_.bytes.clear();
+        } else {
+            pixels_ = TexturePixels{};
+        }
         pending_ = false;
         uploadedRows_ = 0;
     }

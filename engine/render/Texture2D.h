@@ -36,6 +36,12 @@ public:
 
     // Replaces the contents (size and format may change); the next draw uploads them.
     void setPixels(TexturePixels pixels);
+    // The buffer of the CPU copy, emptied but with its storage, for the caller to fill and
+    // give back to setPixels. From the first call on the texture keeps that storage after an
+    // upload instead of freeing it, so a texture drawn anew again and again (a label's, a
+    // sheet's) reuses one buffer, and one GPU storage while its size stays, instead of
+    // allocating for every change.
+    TexturePixels takePixelStorage();
 
     // The GL name, uploading whatever pending rows are left first. Only the renderer calls
     // this, with the current context's token.
@@ -67,6 +73,7 @@ private:
     int allocatedWidth_ = 0;
     int allocatedHeight_ = 0;
     PixelFormat allocatedFormat_ = PixelFormat::RGBA8888;
+    bool keepsStorage_ = false;  // an upload empties pixels_ but keeps its storage
     TexturePixels pixels_;
     unsigned name_ = 0;
     std::weak_ptr<const GLContextToken> context_;

@@ -4,17 +4,23 @@
 // every operator new of the process, so it holds only this test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "app/AssetCatalog.h"
 #include "core/board/GameServices.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/events/EventDispatcher.h"
+#include "ingame/LabelChange.h"
 #include "state/GameData.h"
 #include "support/DrivenDirector.h"
 #include "support/HeadlessGL.h"
@@ -230,5 +236,110 @@ INSTANTIATE_TEST_SUITE_P(
     NormalMode, ReleasedBandFrames,
     testing::Values(ReleasedBandCase{"the spring-back, from the release on", 0, 120},
                     ReleasedBandCase{"the band at rest, ten seconds after the release", 600, 600}));
+
+}  // namespace
+
+namespace {
+
+// Labels whose text changes while they are on screen, the game's font drawn for real: after
+// their first picture, a change to a text no larger, or a counter's steps, allocates nothing
+// in the frames that measure, rasterise and upload it.
+class ChangingLabelFrames : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::setWritablePath(testsupport::tempDir());
+        ASSERT_EQ(prepareGameServices(assetRoot(), false), "");
+        gl = testsupport::HeadlessGL::get();
+        if (!gl) GTEST_SKIP() << "no GL context: nothing is rasterised or uploaded";
+    }
+
+    // The HUD coin label's look: the game's font at 40 with a 2-pixel outline.
+    engine::Label* addCoinLabel(const char* text) {
+        auto label = engine::Label::createWithTTF(text, AssetCatalog::kFont, 40);
+        if (!label) return nullptr;
+        label->setTextColor({230, 182, 76, 255});
+        label->enableOutline({230, 182, 76, 255}, 2);
+        label->setPosition(300, 300);
+        return driven.scene().addChild(std::move(label));
+    }
+
+    void frame() { drawnFrame(driven, gl); }
+    // The label's first picture, and a few frames more: the renderer makes its later shader
+    // programs in its second frame.
+    void firstFrames() {
+        for (int i = 0; i < 5; ++i) frame();
+    }
+
+    testsupport::DrivenDirector driven;
+    testsupport::HeadlessGL* gl = nullptr;
+};
+
+struct TextChangeCase {
+    const char* what;
+    const char* first;               // shown before counting starts
+    std::vector<const char*> texts;  // one a frame, counted
+};
+
+class LabelTextChanges : public ChangingLabelFrames,
+                         public testing::WithParamInterface<TextChangeCase> {};
+
+TEST_P(LabelTextChanges, AllocateNothingAfterTheFirstPicture) {
+    const TextChangeCase& c = GetParam();
+    engine::Label* label = addCoinLabel(c.first);
+    ASSERT_NE(label, nullptr);
+    firstFrames();
+    const int rastered = label->getRasterCount();
+    t_counted = true;
+    for (const char* text : c.texts) {
+        label->setString(text);
+        frame();
+    }
+    t_counted = false;
+    EXPECT_EQ(g_allocations.exchange(0), 0) << c.what;
+    EXPECT_EQ(label->getRasterCount() - rastered, static_cast<int>(c.texts.size()))
+        << c.what << ": every change was to be drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheGamesFont, LabelTextChanges,
+    testing::Values(TextChangeCase{"as many digits", "8888", {"1234", "5678", "9012", "8888"}},
+                    TextChangeCase{"fewer digits", "8888", {"888", "88", "8", "10"}},
+                    TextChangeCase{"words of the same length",
+                                   "Solved 9 / 90",
+                                   {"Solved 1 / 90", "Solved 4 / 90", "Solved 0 / 40"}}));
+
+struct CountCase {
+    const char* what;
+    int from;  // the label's value when counting starts
+    int to;    // where it counts to
+};
+
+class CountingLabel : public ChangingLabelFrames, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountingLabel, AllocatesNothingAfterItsFirstFrame) {
+    const CountCase& c = GetParam();
+    engine::Label* label = addCoinLabel(std::to_string(c.from).c_str());
+    ASSERT_NE(label, nullptr);
+    firstFrames();
+    // Half a second, as the HUD counts coins in; the first frame starts the action.
+    label->runAction(LabelChange::create(c.from, c.to, 0.5f));
+    frame();
+    const int rastered = label->getRasterCount();
+    t_counted = true;
+    for (int i = 0; i < 40; ++i) frame();
+    t_counted = false;
+    EXPECT_EQ(g_allocations.exchange(0), 0) << c.what;
+    EXPECT_EQ(label->getString(), std::to_string(c.to)) << c.what;
+    // A picture for every value shown, one a frame at most.
+    EXPECT_GE(label->getRasterCount() - rastered, std::min(std::abs(c.to - c.from), 25))
+        << c.what << ": the count was not drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(TheHudsCoins, CountingLabel,
+                         testing::Values(CountCase{"a level's reward", 1230, 1240},
+                                         CountCase{"a video's reward", 1200, 1350},
+                                         CountCase{"gaining a digit", 990, 1010},
+                                         CountCase{"the first coins", 0, 10},
+                                         CountCase{"spending", 1300, 1200}));
 
 }  // namespace
