@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kSlotsPerEntry = 8;  // actions a node's entry has room for when made
+}  // namespace
+
 ActionManager::ActionManager() {
     // Room for the actions that end in one frame, so that ending them allocates nothing.
     constexpr std::size_t kEndingInAFrame = 64;
@@ -14,6 +18,18 @@ ActionManager::ActionManager() {
     doomedFreeing_.reserve(kEndingInAFrame);
     spareEntries_.reserve(kEndingInAFrame);
     spareKeys_.reserve(kEndingInAFrame);
+    // Entries and look-up nodes for the first nodes that run actions, made now: a touch or a
+    // callback that starts an action on a node that had none then finds them.
+    byTarget_.reserve(2 * kEndingInAFrame);
+    while (spareEntries_.size() < kEndingInAFrame) {
+        auto entry = std::make_unique<Entry>();
+        entry->slots.reserve(kSlotsPerEntry);
+        // Any distinct key will do for making the node; it is replaced when the node is used.
+        const auto* key = static_cast<const Node*>(static_cast<const void*>(entry.get()));
+        byTarget_.emplace(key, nullptr);
+        spareKeys_.push_back(byTarget_.extract(key));
+        spareEntries_.push_back(std::move(entry));
+    }
 }
 
 ActionManager::~ActionManager() {
@@ -36,6 +52,11 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
         std::unique_ptr<Entry> fresh;
         if (spareEntries_.empty()) {
             fresh = std::make_unique<Entry>();
+            // A node mostly runs a few actions at once (a fade beside a scale, a delayed call, a
+            // glow started again before the last one ended): room for them from the start, so
+            // that one started later, on a frame that otherwise makes nothing, finds it. Kept
+            // when the entry is reused.
+            fresh->slots.reserve(kSlotsPerEntry);
         } else {
             fresh = std::move(spareEntries_.back());
             spareEntries_.pop_back();
