@@ -21,6 +21,7 @@ ActionManager::ActionManager() {
     // Entries and look-up nodes for the first nodes that run actions, made now: a touch or a
     // callback that starts an action on a node that had none then finds them.
     byTarget_.reserve(2 * kEndingInAFrame);
+    entries_.reserve(2 * kEndingInAFrame);
     while (spareEntries_.size() < kEndingInAFrame) {
         auto entry = std::make_unique<Entry>();
         entry->slots.reserve(kSlotsPerEntry);
