@@ -16,13 +16,15 @@ ActionManager::ActionManager() {
     constexpr std::size_t kEndingInAFrame = 64;
     doomed_.reserve(kEndingInAFrame);
     doomedFreeing_.reserve(kEndingInAFrame);
-    spareEntries_.reserve(kEndingInAFrame);
-    spareKeys_.reserve(kEndingInAFrame);
     // Entries and look-up nodes for the first nodes that run actions, made now: a touch or a
-    // callback that starts an action on a node that had none then finds them.
-    byTarget_.reserve(2 * kEndingInAFrame);
-    entries_.reserve(2 * kEndingInAFrame);
-    while (spareEntries_.size() < kEndingInAFrame) {
+    // callback that starts an action on a node that had none then finds them. The spare lists
+    // keep room for as many again, made later by a busier moment and handed back.
+    constexpr std::size_t kPrepared = kEndingInAFrame;
+    spareEntries_.reserve(2 * kPrepared);
+    spareKeys_.reserve(2 * kPrepared);
+    byTarget_.reserve(2 * kPrepared);
+    entries_.reserve(2 * kPrepared);
+    while (spareEntries_.size() < kPrepared) {
         auto entry = std::make_unique<Entry>();
         entry->slots.reserve(kSlotsPerEntry);
         // Any distinct key will do for making the node; it is replaced when the node is used.
