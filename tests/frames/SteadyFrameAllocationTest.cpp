@@ -241,18 +241,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A move and its undo played through the real touch path on a normal-mode level that one move
-// does not solve: the first hint's line pulled onto its point, then the HUD's back button. The
-// drag, the release and the undo, with the frames after them, allocate nothing once the board has
-// shown the same move and undo before: the move's line sprites, step and lists come from what the
-// last ones left.
-TEST(SteadyFrameAllocation, AnAcceptedPullAndItsUndoAllocateNothingOnceSeen) {
+// A move and its undo played through the real touch path, in each mode, on the first level past
+// the tutorials that one move does not solve: the first hint's line pulled onto its point (in
+// double mode after the hold that makes a touch a drag), then the HUD's back button. The drag,
+// the release and the undo, with the frames after them, allocate nothing once the board has
+// shown the same move and undo before: the move's line sprites (and mirrors), step and lists
+// come from what the last ones left.
+class PullAndUndoFrames : public testing::TestWithParam<int> {};
+
+TEST_P(PullAndUndoFrames, AllocateNothingOnceSeen) {
+    const int mode = GetParam();
     testsupport::DrivenDirector driven;
     engine::FileUtils::setWritablePath(testsupport::tempDir());
     ASSERT_EQ(prepareGameServices(assetRoot(), false), "");
     int level = 3;  // past the tutorials
-    while (level < 20 && LevelData::getTips(1, level, 1).size() < 2) ++level;
-    GameData::setMode(1);
+    while (level < 20 && LevelData::getTips(mode, level, 1).size() < 2) ++level;
+    GameData::setMode(mode);
     GameData::setLevel(level);
     MyGame* game = driven.scene().addChild(MyGame::create());
     ASSERT_NE(game, nullptr);
@@ -298,6 +302,7 @@ TEST(SteadyFrameAllocation, AnAcceptedPullAndItsUndoAllocateNothingOnceSeen) {
         const int moves = game->getTouchStats().acceptedMoves;
         touches.touchBegan(1, grab);
         frame();
+        if (mode == 3) frames(8);  // held until it is a drag and grabs the line
         counting(drag, [&] {
             touches.touchMoved(1, target);
             frames(40);
@@ -323,5 +328,7 @@ TEST(SteadyFrameAllocation, AnAcceptedPullAndItsUndoAllocateNothingOnceSeen) {
     EXPECT_EQ(undo, 0) << "from the press on the back button";
     EXPECT_EQ(game->getHistory().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, PullAndUndoFrames, testing::Values(1, 2, 3));
 
 }  // namespace
