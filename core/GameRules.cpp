@@ -35,8 +35,8 @@ void addOnce(std::vector<Point2f>& list, Point2f p) {
 
 // The midpoint of the stretch two overlapping segments share.
 Point2f overlapMiddle(const LinePoint& l, Point2f c, Point2f d) {
-    const std::vector<Point2f> shared = pointOnLine(l.start, l.end, c, d);
-    return midpoint(shared[0], shared[1]);
+    const SharedPoints shared = sharedPoints(l.start, l.end, c, d);
+    return midpoint(shared.points[0], shared.points[1]);
 }
 
 }  // namespace
@@ -67,11 +67,16 @@ LineSpriteTransform GameRules::lineTransform(Point2f p1, Point2f p2) {
 }
 
 int GameRules::checkTouchInLine(Point2f t, std::span<const LinePoint> lines, float maxDis) {
+    return checkTouchInLine(t, SegmentView(lines), maxDis);
+}
+
+int GameRules::checkTouchInLine(Point2f t, SegmentView lines, float maxDis) {
     int found = -1;
     float best = kNoTouchDistance;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Point2f v1 = lines[i].start;
-        const Point2f v2 = lines[i].end;
+        const LinePoint line = lines[i];
+        const Point2f v1 = line.start;
+        const Point2f v2 = line.end;
         const float length = dist(v1, v2);
         const float margin = length < kShortLine ? kShortLineMargin : kLongLineMargin;
         const float k = margin / length;
@@ -91,9 +96,14 @@ int GameRules::checkTouchInLine(Point2f t, std::span<const LinePoint> lines, flo
 }
 
 int GameRules::checkOnePointMakeLine(Point2f p, std::span<const LinePoint> lines) {
+    return checkOnePointMakeLine(p, SegmentView(lines));
+}
+
+int GameRules::checkOnePointMakeLine(Point2f p, SegmentView lines) {
     int found = -1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (ifOnLine(lines[i].start, lines[i].end, p, false)) {
+        const LinePoint line = lines[i];
+        if (ifOnLine(line.start, line.end, p, false)) {
             found = static_cast<int>(i);
         }
     }
@@ -103,10 +113,18 @@ int GameRules::checkOnePointMakeLine(Point2f p, std::span<const LinePoint> lines
 std::vector<Point2f> GameRules::checkLineRight(const LinePoint& l1, const LinePoint& l2,
                                                std::span<const LinePoint> lines, int skip) {
     std::vector<Point2f> problems;
+    checkLineRight(l1, l2, SegmentView(lines), skip, problems);
+    return problems;
+}
+
+void GameRules::checkLineRight(const LinePoint& l1, const LinePoint& l2, SegmentView lines,
+                               int skip, std::vector<Point2f>& problems) {
+    problems.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool other = static_cast<int>(i) != skip;
-        const Point2f v1 = lines[i].start;
-        const Point2f v2 = lines[i].end;
+        const LinePoint line = lines[i];
+        const Point2f v1 = line.start;
+        const Point2f v2 = line.end;
         if (other && ifLine_XiangJiao(l1.start, l1.end, v1, v2)) {
             addOnce(problems, lineIntersection(l1.start, l1.end, v1, v2));
         }
@@ -123,7 +141,6 @@ std::vector<Point2f> GameRules::checkLineRight(const LinePoint& l1, const LinePo
             addOnce(problems, overlapMiddle(l1, l2.start, l2.end));
         }
     }
-    return problems;
 }
 
 std::vector<LineNumber> GameRules::checkPointsMakeLine(std::span<const Point2f> points,

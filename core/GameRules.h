@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -13,6 +14,26 @@ struct LineSpriteTransform {
     Point2f position;    // the midpoint of the two ends
     float rotation = 0;  // degrees, clockwise-positive as the engine turns sprites
     float scaleX = 1;    // stretch along the art's length: dist(P1, P2) / 172
+};
+
+// A read-only list of segments in whatever form the caller keeps its lines: segmentAt(items, i)
+// gives segment i of `count`. The board reads its line sprites through one, so that a check made
+// while a finger moves builds no list of segments first.
+struct SegmentView {
+    const void* items = nullptr;                                         // the caller's list
+    std::size_t count = 0;                                               // segments in it
+    LinePoint (*segmentAt)(const void* items, std::size_t i) = nullptr;  // reads one
+
+    SegmentView(const void* list, std::size_t size,
+                LinePoint (*at)(const void* items, std::size_t i))
+        : items(list), count(size), segmentAt(at) {}
+    explicit SegmentView(std::span<const LinePoint> lines)
+        : items(lines.data()), count(lines.size()), segmentAt([](const void* list, std::size_t i) {
+              return static_cast<const LinePoint*>(list)[i];
+          }) {}
+
+    std::size_t size() const { return count; }
+    LinePoint operator[](std::size_t i) const { return segmentAt(items, i); }
 };
 
 // The board's reusable pure operations. Positions are board-box coordinates; lists of lines
@@ -40,9 +61,11 @@ public:
     // the earlier one on a tie. -1 when none.
     static int checkTouchInLine(Point2f t, std::span<const LinePoint> lines,
                                 float maxDis = kTouchLineMaxDis);
+    static int checkTouchInLine(Point2f t, SegmentView lines, float maxDis = kTouchLineMaxDis);
 
     // Index of the last line that has P strictly inside it, or -1.
     static int checkOnePointMakeLine(Point2f p, std::span<const LinePoint> lines);
+    static int checkOnePointMakeLine(Point2f p, SegmentView lines);
 
     // The problem points of a move whose new segments are L1 and L2 (target -> each end of the
     // dragged line), against every line but `skip` (the dragged one): crossing points first for
@@ -50,6 +73,9 @@ public:
     // line by line in list order, each point once. Empty means the move is legal.
     static std::vector<Point2f> checkLineRight(const LinePoint& l1, const LinePoint& l2,
                                                std::span<const LinePoint> lines, int skip);
+    // The same into `out` (overwritten, its capacity kept).
+    static void checkLineRight(const LinePoint& l1, const LinePoint& l2, SegmentView lines,
+                               int skip, std::vector<Point2f>& out);
 
     // Cuts `line` at the candidate points (numbers; positions from `points`, indexed by point
     // number) that lie strictly inside it. The pieces run from num1 to num2 in order along the

@@ -82,11 +82,11 @@ Point2f lineIntersection(Point2f a, Point2f b, Point2f c, Point2f d) {
     return a + k.s * (b - a);
 }
 
-std::vector<Point2f> pointOnLine(Point2f a, Point2f b, Point2f c, Point2f d) {
-    std::vector<Point2f> out;
+SharedPoints sharedPoints(Point2f a, Point2f b, Point2f c, Point2f d) {
+    SharedPoints out;
     const auto add = [&out](Point2f p, bool on) {
-        if (on && !ifInVector_Point(out, p)) {
-            out.push_back(p);
+        if (on && !ifInVector_Point(std::span(out.points.data(), out.count), p)) {
+            out.points[out.count++] = p;
         }
     };
     add(c, ifOnLine(a, b, c, true));
@@ -96,11 +96,16 @@ std::vector<Point2f> pointOnLine(Point2f a, Point2f b, Point2f c, Point2f d) {
     return out;
 }
 
+std::vector<Point2f> pointOnLine(Point2f a, Point2f b, Point2f c, Point2f d) {
+    const SharedPoints shared = sharedPoints(a, b, c, d);
+    return {shared.points.data(), shared.points.data() + shared.count};
+}
+
 bool ifLine_ChongDie(Point2f a, Point2f b, Point2f c, Point2f d) {
     if (std::fabs(getLineAngle(a, b) - getLineAngle(c, d)) > kParallelTolerance) {
         return false;
     }
-    return pointOnLine(a, b, c, d).size() == 2;
+    return sharedPoints(a, b, c, d).count == 2;
 }
 
 bool PointSort_x(Point2f p, Point2f q) {

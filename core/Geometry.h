@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,13 @@ Point2f lineIntersection(Point2f a, Point2f b, Point2f c, Point2f d);
 // A if on CD, B if on CD (all inclusive). For collinear overlapping segments these are the two
 // ends of the overlap; for segments meeting at one end, that end.
 std::vector<Point2f> pointOnLine(Point2f a, Point2f b, Point2f c, Point2f d);
+
+// The same points in the same order, held in place: for checks that run while a finger moves.
+struct SharedPoints {
+    std::array<Point2f, 4> points{};  // points[0, count) as pointOnLine lists them
+    std::size_t count = 0;            // 0 to 4
+};
+SharedPoints sharedPoints(Point2f a, Point2f b, Point2f c, Point2f d);
 
 // Do AB and CD overlap along a stretch of positive length? Parallel (within 0.01) and sharing
 // exactly two points.

@@ -70,16 +70,22 @@ struct AudioState {
     std::map<int, Playing> playing;  // by id
     int nextId = 0;                  // last id handed out
 
-    // Every sound is started by name many times: each name is resolved once per asset root, and
-    // the nodes of ended sounds are kept for the next ones, so playing an effect allocates nothing.
+    // Every sound is started by name many times: each name is resolved once per asset root (at
+    // its preload, when it has one), and the nodes of ended sounds are kept for the next ones, so
+    // playing an effect allocates nothing.
+    std::mutex resolvedMutex;  // guards the two below: preload runs on the loading thread
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> resolved;
     std::string resolvedRoot;  // the asset root the names in `resolved` were resolved against
     std::vector<std::map<int, Playing>::node_type> spareNodes;  // of ended sounds, for reuse
 
     AudioState() {
-        // Room for a node of every slot's sound and of each slot's one before it, whose finish
-        // may still be on its way.
-        spareNodes.reserve(2 * (kChannels + 1));
+        // A node for every slot's sound and for each slot's one before it, whose finish may still
+        // be on its way: made now, so that the first sounds of a run find them too.
+        constexpr int kNodes = 2 * (kChannels + 1);
+        spareNodes.reserve(kNodes);
+        std::map<int, Playing> made;
+        for (int i = 0; i < kNodes; ++i) made.emplace(i, Playing{});
+        while (!made.empty()) spareNodes.push_back(made.extract(made.begin()));
         for (auto& id : slotIds) id = AudioEngine::kInvalidId;
         for (auto& p : slotPaused) p = false;
     }
@@ -228,23 +234,43 @@ int freeChannel() {
     return -1;
 }
 
-// The path a sound's name stands for, resolved once per asset root.
-std::shared_ptr<const std::string> resolvedPath(std::string_view file, std::string* error) {
+// The resolved paths, emptied when the asset root has changed since; the caller holds
+// resolvedMutex.
+std::map<std::string, std::shared_ptr<const std::string>, std::less<>>& resolvedNames() {
     AudioState& s = state();
     if (s.resolvedRoot != FileUtils::assetRoot().native()) {
         s.resolved.clear();
         s.resolvedRoot = FileUtils::assetRoot().native();
     }
-    if (auto found = s.resolved.find(file); found != s.resolved.end()) {
+    return s.resolved;
+}
+
+// Remembers what a name was resolved to, for the plays to come.
+std::shared_ptr<const std::string> rememberPath(std::string_view file, std::string path) {
+    const std::lock_guard<std::mutex> lock(state().resolvedMutex);
+    auto& names = resolvedNames();
+    if (auto found = names.find(file); found != names.end()) {
         return found->second;
+    }
+    auto shared = std::make_shared<const std::string>(std::move(path));
+    names.emplace(std::string(file), shared);
+    return shared;
+}
+
+// The path a sound's name stands for, resolved once per asset root.
+std::shared_ptr<const std::string> resolvedPath(std::string_view file, std::string* error) {
+    {
+        const std::lock_guard<std::mutex> lock(state().resolvedMutex);
+        auto& names = resolvedNames();
+        if (auto found = names.find(file); found != names.end()) {
+            return found->second;
+        }
     }
     auto path = resolveMediaPath(file, error);
     if (!path) {
         return nullptr;
     }
-    auto shared = std::make_shared<const std::string>(std::move(*path));
-    s.resolved.emplace(std::string(file), shared);
-    return shared;
+    return rememberPath(file, std::move(*path));
 }
 
 Playing* find(int id) {
@@ -307,6 +333,7 @@ bool AudioEngine::preload(std::string_view file) {
         logError("AudioEngine: " + error);
         return false;
     }
+    rememberPath(file, *path);
     if (!lazyInit()) {
         return false;
     }

@@ -1,13 +1,83 @@
 #include "engine/Scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/Action.h"
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kPrepared = 16;       // entries, timers and keys made with the scheduler
+constexpr std::size_t kTimersPerEntry = 4;  // timers an entry has room for when made
+
+// Keeps, in order, the items of `list` that are not removed, handing the others to `done`
+// (in place: std::stable_partition would ask for a buffer).
+template <class List, class Done>
+void dropRemovedFrom(List& list, Done&& done) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->removed) {
+            done(std::move(list[i]));
+        } else {
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
+        }
+    }
+    list.resize(kept);
+}
+}  // namespace
+
+Scheduler::Scheduler() {
+    constexpr std::size_t kRoom = 4 * kPrepared;
+    entries_.reserve(kRoom);
+    byTarget_.reserve(kRoom);
+    doomed_.reserve(kRoom);
+    flushing_.reserve(kRoom);
+    spareEntries_.reserve(kRoom);
+    spareTimers_.reserve(kRoom);
+    spareKeys_.reserve(kRoom);
+    for (std::size_t i = 0; i < kPrepared; ++i) {
+        auto entry = std::make_unique<Entry>();
+        entry->timers.reserve(kTimersPerEntry);
+        // Any distinct key will do for making the node; it is replaced when the node is used.
+        const void* key = entry.get();
+        byTarget_.emplace(key, nullptr);
+        spareKeys_.push_back(byTarget_.extract(key));
+        spareEntries_.push_back(std::move(entry));
+        spareTimers_.push_back(std::make_unique<Timer>());
+    }
+}
+
 Scheduler::~Scheduler() {
     unscheduleAll();
+}
+
+void Scheduler::forgetTarget(const void* target) {
+    if (auto node = byTarget_.extract(target)) {
+        spareKeys_.push_back(std::move(node));
+    }
+}
+
+void Scheduler::retire(std::unique_ptr<Timer> timer) {
+    *timer = Timer{};
+    spareTimers_.push_back(std::move(timer));
+}
+
+void Scheduler::retire(std::unique_ptr<Entry> entry) {
+    for (auto& timer : entry->timers) retire(std::move(timer));
+    entry->timers.clear();
+    entry->target = nullptr;
+    entry->guard.reset();
+    entry->guarded = false;
+    entry->paused = false;
+    entry->update = nullptr;
+    entry->removed = false;
+    spareEntries_.push_back(std::move(entry));
+}
+
+void Scheduler::dropRemoved(Entry& entry) {
+    dropRemovedFrom(entry.timers, [this](std::unique_ptr<Timer> t) { retire(std::move(t)); });
 }
 
 Scheduler::Entry* Scheduler::find(const void* target) const {
@@ -20,7 +90,14 @@ Scheduler::Entry& Scheduler::obtain(const void* target, const std::weak_ptr<cons
     if (Entry* entry = find(target)) {
         return *entry;
     }
-    auto fresh = std::make_unique<Entry>();
+    std::unique_ptr<Entry> fresh;
+    if (spareEntries_.empty()) {
+        fresh = std::make_unique<Entry>();
+        fresh->timers.reserve(kTimersPerEntry);
+    } else {
+        fresh = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+    }
     fresh->target = target;
     fresh->guard = guard;
     // An empty weak_ptr and an expired one look alike; owner_before tells them apart.
@@ -29,7 +106,15 @@ Scheduler::Entry& Scheduler::obtain(const void* target, const std::weak_ptr<cons
     fresh->paused = paused;
     Entry& ref = *fresh;
     entries_.push_back(std::move(fresh));
-    byTarget_[target] = &ref;
+    if (spareKeys_.empty()) {
+        byTarget_[target] = &ref;
+    } else {
+        auto key = std::move(spareKeys_.back());
+        spareKeys_.pop_back();
+        key.key() = target;
+        key.mapped() = &ref;
+        byTarget_.insert(std::move(key));
+    }
     return ref;
 }
 
@@ -38,7 +123,13 @@ void Scheduler::schedule(Callback fn, const void* target, std::weak_ptr<const vo
                          std::string key) {
     unschedule(key, target);
     Entry& entry = obtain(target, guard, paused);
-    auto timer = std::make_unique<Timer>();
+    std::unique_ptr<Timer> timer;
+    if (spareTimers_.empty()) {
+        timer = std::make_unique<Timer>();
+    } else {
+        timer = std::move(spareTimers_.back());
+        spareTimers_.pop_back();
+    }
     timer->key = std::move(key);
     timer->fn = std::move(fn);
     timer->interval = interval < 0.0f ? 0.0 : interval;
@@ -64,6 +155,7 @@ void Scheduler::unschedule(std::string_view key, const void* target) {
         compactPending_ = true;
         doomed_.push_back(std::move(timer.fn));
         if (!updating_) {
+            retire(std::move(*it));
             entry->timers.erase(it);
             dropEntryIfEmpty(*entry);
         }
@@ -114,16 +206,28 @@ void Scheduler::unscheduleUpdate(const void* target) {
 }
 
 void Scheduler::flushDoomed() {
-    std::vector<Callback> doomed = std::move(doomed_);
-    doomed_.clear();
+    // A callback's captures may own nodes whose destructors drop callbacks in turn: those go
+    // to doomed_ meanwhile, and the loop takes them too.
+    if (inFlush_) return;
+    inFlush_ = true;
+    while (!doomed_.empty()) {
+        flushing_.swap(doomed_);
+        flushing_.clear();
+    }
+    inFlush_ = false;
 }
 
 void Scheduler::dropEntryIfEmpty(Entry& entry) {
     if (entry.update || !entry.timers.empty() || updating_) {
         return;
     }
-    byTarget_.erase(entry.target);
-    std::erase_if(entries_, [&entry](const auto& e) { return e.get() == &entry; });
+    forgetTarget(entry.target);
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [&entry](const auto& e) { return e.get() == &entry; });
+    if (it != entries_.end()) {
+        retire(std::move(*it));
+        entries_.erase(it);
+    }
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
@@ -131,29 +235,30 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (entry == nullptr) {
         return;
     }
-    std::vector<Callback> doomed;
     if (entry->update) {
-        doomed.push_back(std::move(entry->update));
+        doomed_.push_back(std::move(entry->update));
         entry->update = nullptr;
     }
     for (auto& timer : entry->timers) {
         timer->removed = true;
         if (timer->fn) {
-            doomed.push_back(std::move(timer->fn));
+            doomed_.push_back(std::move(timer->fn));
         }
     }
-    byTarget_.erase(target);
+    forgetTarget(target);
     if (updating_) {
         entry->removed = true;
         compactPending_ = true;
-        for (auto& fn : doomed) {
-            doomed_.push_back(std::move(fn));
-        }
-        doomed.clear();
     } else {
-        std::erase_if(entries_, [entry](const auto& e) { return e.get() == entry; });
+        const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                     [entry](const auto& e) { return e.get() == entry; });
+        if (it != entries_.end()) {
+            retire(std::move(*it));
+            entries_.erase(it);
+        }
+        // Destroyed after the tables are consistent again.
+        flushDoomed();
     }
-    // doomed is destroyed here, after the tables are consistent again.
 }
 
 void Scheduler::unscheduleAll() {
@@ -274,13 +379,13 @@ void Scheduler::update(float dt) {
 void Scheduler::compact() {
     compactPending_ = false;
     for (auto& entry : entries_) {
-        std::erase_if(entry->timers, [](const auto& t) { return t->removed; });
+        dropRemoved(*entry);
         if (!entry->removed && !entry->update && entry->timers.empty()) {
-            byTarget_.erase(entry->target);
+            forgetTarget(entry->target);
             entry->removed = true;
         }
     }
-    std::erase_if(entries_, [](const auto& e) { return e->removed; });
+    dropRemovedFrom(entries_, [this](std::unique_ptr<Entry> e) { retire(std::move(e)); });
     // Destroyed last: a callback's captures may own nodes whose destructors call back in.
     flushDoomed();
 }

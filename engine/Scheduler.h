@@ -20,7 +20,7 @@ public:
     // Repeat count of a callback that runs until it is unscheduled.
     static constexpr unsigned kForever = 0xFFFFFFFFu;
 
-    Scheduler() = default;
+    Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -78,13 +78,27 @@ private:
     void compact();
     // Destroys callbacks dropped outside a frame.
     void flushDoomed();
+    // Drops a target from the look-up table, keeping its node for the next target.
+    void forgetTarget(const void* target);
+    // Keeps an entry, or a timer, that is done with for the next one (its callbacks are gone).
+    void retire(std::unique_ptr<Entry> entry);
+    void retire(std::unique_ptr<Timer> timer);
+    // Takes the entries and timers marked removed out of their lists, keeping them for reuse.
+    void dropRemoved(Entry& entry);
 
     std::vector<std::unique_ptr<Entry>> entries_;       // calling order
     std::unordered_map<const void*, Entry*> byTarget_;  // live entries only
     std::vector<Callback> doomed_;                      // callbacks to destroy after the frame
-    double time_ = 0.0;                                 // sum of frame deltas
-    bool updating_ = false;                             // inside update()
-    bool compactPending_ = false;  // something was marked removed since the last compact()
+    // What a callback scheduled and then done with leaves, kept for the next ones, so that a
+    // timer started on a frame that builds nothing (a touch's hold timeout) allocates nothing.
+    std::vector<std::unique_ptr<Entry>> spareEntries_;
+    std::vector<std::unique_ptr<Timer>> spareTimers_;
+    std::vector<std::unordered_map<const void*, Entry*>::node_type> spareKeys_;
+    std::vector<Callback> flushing_;  // the doomed callbacks being destroyed
+    bool inFlush_ = false;            // flushDoomed() is destroying callbacks
+    double time_ = 0.0;               // sum of frame deltas
+    bool updating_ = false;           // inside update()
+    bool compactPending_ = false;     // something was marked removed since the last compact()
 };
 
 }  // namespace engine

@@ -12,13 +12,11 @@ constexpr int kLineShadowTag = 10;
 constexpr int kPointShadowTag = 11;
 constexpr uint8_t kShadowOpacity = 50;
 
-std::vector<LinePoint> segmentsOf(std::span<MyLine* const> lines) {
-    std::vector<LinePoint> segments;
-    segments.reserve(lines.size());
-    for (const MyLine* line : lines) {
-        segments.push_back(line->getSegment());
-    }
-    return segments;
+// The sprites' segments, read where they are: the checks run while a finger moves.
+SegmentView segmentsOf(std::span<MyLine* const> lines) {
+    return {lines.data(), lines.size(), [](const void* items, std::size_t i) {
+                return static_cast<MyLine* const*>(items)[i]->getSegment();
+            }};
 }
 
 // A pooled sprite showing `frame`: a free one of the pool, or a new one.
@@ -85,8 +83,7 @@ MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view fra
 }
 
 int GameFunction::checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> lines) {
-    const std::vector<LinePoint> segments = segmentsOf(lines);
-    return GameRules::checkTouchInLine(toPoint(t), segments);
+    return GameRules::checkTouchInLine(toPoint(t), segmentsOf(lines));
 }
 
 engine::Vec2 GameFunction::grabSpot(std::span<MyLine* const> lines, int index) {
@@ -99,15 +96,18 @@ engine::Vec2 GameFunction::grabSpot(std::span<MyLine* const> lines, int index) {
 }
 
 int GameFunction::checkOnePointMakeLine(engine::Vec2 p, std::span<MyLine* const> lines) {
-    const std::vector<LinePoint> segments = segmentsOf(lines);
-    return GameRules::checkOnePointMakeLine(toPoint(p), segments);
+    return GameRules::checkOnePointMakeLine(toPoint(p), segmentsOf(lines));
 }
 
 std::vector<engine::Vec2> GameFunction::checkLineRight(const LinePoint& l1, const LinePoint& l2,
                                                        std::span<MyLine* const> lines, int skip) {
-    const std::vector<LinePoint> segments = segmentsOf(lines);
-    const std::vector<Point2f> found = GameRules::checkLineRight(l1, l2, segments, skip);
+    // Both lists stay without storage while the move is legal, as it mostly is.
+    std::vector<Point2f> found;
+    GameRules::checkLineRight(l1, l2, segmentsOf(lines), skip, found);
     std::vector<engine::Vec2> out;
+    if (found.empty()) {
+        return out;
+    }
     out.reserve(found.size());
     for (Point2f p : found) {
         out.push_back(toVec(p));

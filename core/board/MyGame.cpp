@@ -28,6 +28,30 @@
 
 MyGame* MyGame::mg = nullptr;
 
+namespace {
+
+// A board of the shipped levels holds a few dozen lines at the most, and a level is solved in
+// a few dozen moves: room for these is made once, so that moves do not grow the lists.
+constexpr std::size_t kLineRoom = 64;
+constexpr std::size_t kStepRoom = 32;
+// Spare nodes kept ready: a pull makes a few lines, an undo a line and a fading point per set.
+constexpr std::size_t kSpareLines = 24;
+constexpr std::size_t kSpareGhosts = 4;
+
+// Makes `pool` hold at least `spare` free nodes besides those in use.
+template <class T, class Make>
+void warm(NodePool<T>& pool, std::size_t spare, const Make& make) {
+    std::vector<std::shared_ptr<T>> held;  // taken at once, so that each take finds another
+    held.reserve(spare);
+    while (held.size() < spare) {
+        std::shared_ptr<T> node = pool.take(make);
+        if (!node) return;
+        held.push_back(std::move(node));
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<engine::Scene> MyGame::createScene() {
     auto scene = engine::Scene::create();
     scene->setName("MyGame");
@@ -50,6 +74,15 @@ MyGame::MyGame() {
         ringFrames[i] = AssetCatalog::kRingFrames[i];
         ringLightFrames[i] = AssetCatalog::kRingLightFrames[i];
     }
+    for (auto* lines : {&nowLines, &nowLines2, &pullResult.lines, &pullResult.mirrorLines}) {
+        lines->reserve(kLineRoom);
+    }
+    figure.reserve(2 * kLineRoom);
+    lineSprites.reserve(kLineRoom);
+    lineSprites2.reserve(kLineRoom);
+    history.reserve(kStepRoom);
+    history2.reserve(kStepRoom);
+    spareSteps.reserve(4 * kStepRoom);
 }
 
 MyGame::~MyGame() {
@@ -146,8 +179,8 @@ void MyGame::GameInit() {
     altGoalLines.clear();
     nowLines.clear();
     nowLines2.clear();
-    history.clear();
-    history2.clear();
+    while (!history.empty()) dropStep(history);
+    while (!history2.empty()) dropStep(history2);
     goalLineSprites.clear();
     tips.clear();
     tips2.clear();
@@ -194,7 +227,9 @@ void MyGame::initLevel(int n) {
         }
     }
 
-    nowLines = LevelData::getInitLine(mode, n);
+    // Assigned into the lists kept, so that they keep their room.
+    const std::vector<LineNumber> initLines = LevelData::getInitLine(mode, n);
+    nowLines.assign(initLines.begin(), initLines.end());
     for (const LineNumber& l : nowLines) {
         lineSprites.push_back(addBoardLine(l.num1, l.num2, 8, lineFrame));
         markPoint(l.num1, pointFrame, 9);
@@ -208,7 +243,8 @@ void MyGame::initLevel(int n) {
         }
     }
     if (mode == 3) {
-        nowLines2 = LevelData::getInitLine2(n);
+        const std::vector<LineNumber> initLines2 = LevelData::getInitLine2(n);
+        nowLines2.assign(initLines2.begin(), initLines2.end());
         for (const LineNumber& l : nowLines2) {
             lineSprites2.push_back(addBoardLine(l.num1, l.num2, 3, lineFrame2));
             markPointUnlessActive(l.num1, pointFrame2);
@@ -223,8 +259,13 @@ void MyGame::initLevel(int n) {
         if (mode == 3) tips2 = LevelData::getTips(3, n, 2);
     }
     if (isShowTips) showTips();
-    history.push_back({nowLines, 0, 0, 0});
-    if (mode == 3) history2.push_back({nowLines2, 0, 0, 0});
+    while (spareSteps.size() < kStepRoom) {
+        spareSteps.emplace_back().reserve(kLineRoom);
+    }
+    recordStep(history, nowLines, 0, 0, 0);
+    if (mode == 3) recordStep(history2, nowLines2, 0, 0, 0);
+
+    warmPools();
 
     if (n == 1 || (mode == 1 && n == 2 && !GameData::getHaveTipsHelp())) {
         if (n == 2) GameData::setHaveTipsHelp(true);
@@ -244,7 +285,8 @@ engine::Vec2 MyGame::pointPosition(int n) const {
 MyLine* MyGame::addBoardLine(int a, int b, int z, const std::string& frame) {
     const engine::Vec2 pa = pointPosition(a);
     const engine::Vec2 pb = pointPosition(b);
-    MyLine* line = GameFunction::makeLine(gameBox, z, frame, pa, pb);
+    // From the pool: every move, undo and restart drops lines and makes others.
+    MyLine* line = GameFunction::makeLine(gameBox, z, frame, pa, pb, boardLinePool);
     if (!line) {
         // A missing frame still gives the board a line to reason about; it just draws nothing.
         auto blank = std::make_shared<MyLine>();
@@ -314,7 +356,31 @@ float MyGame::markerSpeed() const {
 }
 
 bool MyGame::isSolved() const {
-    return solution && solution->isSolved(nowLines, nowLines2);
+    return solution && solution->isSolved(nowLines, nowLines2, figure);
+}
+
+void MyGame::warmPools() {
+    warm(boardLinePool, kSpareLines,
+         [this] { return MyLine::createWithSpriteFrameName(lineFrame); });
+    warm(undoGhostPool, kSpareGhosts,
+         [this] { return engine::Sprite::createWithSpriteFrameName(pointFrame); });
+}
+
+void MyGame::recordStep(std::vector<OneStep>& h, std::span<const LineNumber> lines, int a, int b,
+                        int p) {
+    std::vector<LineNumber> kept;
+    if (!spareSteps.empty()) {
+        kept = std::move(spareSteps.back());
+        spareSteps.pop_back();
+    }
+    kept.assign(lines.begin(), lines.end());
+    h.push_back({std::move(kept), a, b, p});
+}
+
+void MyGame::dropStep(std::vector<OneStep>& h) {
+    spareSteps.push_back(std::move(h.back().lines));
+    spareSteps.back().clear();
+    h.pop_back();
 }
 
 engine::Vec2 MyGame::bandMiddle() const {

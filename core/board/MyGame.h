@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +190,21 @@ protected:
 
 private:
     static MyGame* mg;  // the most recently created board
+
+    // What a move, its undo and a restart make and drop, kept from move to move so that they
+    // allocate nothing once the board has made its first few.
+    PullResult pullResult;                            // the rules' answer to the last release
+    mutable std::vector<LineNumber> figure;           // the solution check's merged figure
+    std::vector<std::vector<LineNumber>> spareSteps;  // line lists of undone or dropped steps
+    NodePool<MyLine> boardLinePool;                   // the sprites of the lines of both sets
+    NodePool<engine::Sprite> undoGhostPool;  // the point fading where an undone line was pulled
+    // Appends the step (lines, a, b, p) to `history`, its list taken from the spare ones.
+    void recordStep(std::vector<OneStep>& history, std::span<const LineNumber> lines, int a, int b,
+                    int p);
+    // Removes the last step of `history`, keeping its list for a later step.
+    void dropStep(std::vector<OneStep>& history);
+    // Gives the pools above spare nodes for the moves to come, while a level is being built.
+    void warmPools();
 
     // Line set-up helpers.
     MyLine* addBoardLine(int a, int b, int z, const std::string& frame);

@@ -31,6 +31,15 @@ b2Vec2 toMetres(engine::Vec2 v) {
     return {v.x / kPtmRatio, v.y / kPtmRatio};
 }
 
+// Takes a touch marker off the board, its halo first: a node leaving with children lists them
+// on the way out, and a release should make nothing.
+void removeMarker(engine::Sprite*& marker) {
+    if (!marker) return;
+    if (engine::Node* halo = marker->getChildByTag(kMarkerHaloTag)) halo->removeFromParent();
+    marker->removeFromParent();
+    marker = nullptr;
+}
+
 }  // namespace
 
 engine::Sprite* MyGame::addTouchMarker(const std::string& frame, engine::Vec2 at, int z) {
@@ -144,8 +153,7 @@ bool MyGame::checkRight() {
 void MyGame::pullRejected() {
     isReleased = true;
     destroyTouchBody();
-    if (touchMarker) touchMarker->removeFromParent();
-    touchMarker = nullptr;
+    removeMarker(touchMarker);
     if (dragLine1 && dragLine2) {
         dragLine1->removeFromParent();
         dragLine2->removeFromParent();
@@ -153,8 +161,7 @@ void MyGame::pullRejected() {
     }
     leaveLineAction(lineSprites[touchLineIndex], false);
     if (mode == 2) {
-        if (touchMarker2) touchMarker2->removeFromParent();
-        touchMarker2 = nullptr;
+        removeMarker(touchMarker2);
         for (MyLine** l : {&dragLine1b, &dragLine2b}) {
             if (*l) (*l)->removeFromParent();
             *l = nullptr;
@@ -171,16 +178,15 @@ void MyGame::onGameTouchEnded(engine::Vec2) {
         pullRejected();
         return;
     }
-    PullResult result;
     const PullRequest request{mode, nowLines, touchLineIndex, touchPointIndex};
-    if (!rules->applyPull(request, result)) {
+    if (!rules->applyPull(request, pullResult)) {
         // The board's own check passed but the rules refuse (an own end reached in a
         // tutorial): the band springs back like any refused pull.
         touchPointIndex = flagPointIndex = -1;
         pullRejected();
         return;
     }
-    pullAccepted(result);
+    pullAccepted(pullResult);
 }
 
 void MyGame::onGameTouchCancelled() {
@@ -195,10 +201,8 @@ void MyGame::pullAccepted(const PullResult& result) {
     if (level == 1) removeTip();
     isTouching = false;
     destroyTouchBody();
-    for (engine::Sprite** marker : {&touchMarker, &touchMarker2}) {
-        if (*marker) (*marker)->removeFromParent();
-        *marker = nullptr;
-    }
+    removeMarker(touchMarker);
+    removeMarker(touchMarker2);
     removeDragLines();
 
     const int p = touchPointIndex;
@@ -211,16 +215,15 @@ void MyGame::pullAccepted(const PullResult& result) {
 
     // The sprites follow the rules' answer: the pulled line and the line P cut go, the others
     // keep their order, and a sprite is made for every new line.
-    std::vector<MyLine*> kept;
-    kept.reserve(result.lines.size());
+    std::size_t kept = 0;
     for (int i = 0; i < static_cast<int>(lineSprites.size()); ++i) {
         if (i == touchLineIndex || i == result.splitIndex) {
             lineSprites[i]->removeFromParent();
         } else {
-            kept.push_back(lineSprites[i]);
+            lineSprites[kept++] = lineSprites[i];
         }
     }
-    lineSprites = std::move(kept);
+    lineSprites.resize(kept);
     if (static_cast<int>(lineSprites.size()) != result.keptCount) {
         engine::logError("board: the kept lines disagree with the rules' answer");
     }
@@ -240,7 +243,7 @@ void MyGame::pullAccepted(const PullResult& result) {
     }
 
     std::vector<OneStep>& record = (mode == 3 && activeSet != 1) ? history2 : history;
-    record.push_back({nowLines, a, b, p});
+    recordStep(record, nowLines, a, b, p);
 
     if (isShowTips) {
         const bool second = activeSet == 2;

@@ -11,6 +11,7 @@
 #include "core/board/MyLine.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -65,7 +66,7 @@ void MyGame::makeGameBack(std::vector<OneStep>& h) {
         }
     }
 
-    h.pop_back();
+    dropStep(h);
     isTouching = false;
     lastTouchLineIndex = -1;
     destroyBand();
@@ -130,9 +131,15 @@ void MyGame::GameBackAction(int c1, int c2, int p, int k) {
     isReleased = true;
     isTouching = true;
 
+    // From a pool: every undo makes one (two in copy mode), gone a third of a second later.
     auto ghost = [this](const std::string& frame, engine::Vec2 pos, int z) {
-        auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+        const std::shared_ptr<engine::SpriteFrame> picture =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
+        if (!picture) return;
+        auto sprite = undoGhostPool.take(
+            [&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
         if (!sprite) return;
+        if (sprite->getSpriteFrame() != picture) sprite->setSpriteFrame(picture);
         sprite->setPosition(pos);
         sprite->setScale(1.0f);
         sprite->runAction(

@@ -7,13 +7,32 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kSlotsPerEntry = 8;  // actions a node's entry has room for when made
+}  // namespace
+
 ActionManager::ActionManager() {
     // Room for the actions that end in one frame, so that ending them allocates nothing.
     constexpr std::size_t kEndingInAFrame = 64;
     doomed_.reserve(kEndingInAFrame);
     doomedFreeing_.reserve(kEndingInAFrame);
-    spareEntries_.reserve(kEndingInAFrame);
-    spareKeys_.reserve(kEndingInAFrame);
+    // Entries and look-up nodes for the first nodes that run actions, made now: a touch or a
+    // callback that starts an action on a node that had none then finds them. The spare lists
+    // keep room for as many again, made later by a busier moment and handed back.
+    constexpr std::size_t kPrepared = kEndingInAFrame;
+    spareEntries_.reserve(2 * kPrepared);
+    spareKeys_.reserve(2 * kPrepared);
+    byTarget_.reserve(2 * kPrepared);
+    entries_.reserve(2 * kPrepared);
+    while (spareEntries_.size() < kPrepared) {
+        auto entry = std::make_unique<Entry>();
+        entry->slots.reserve(kSlotsPerEntry);
+        // Any distinct key will do for making the node; it is replaced when the node is used.
+        const auto* key = static_cast<const Node*>(static_cast<const void*>(entry.get()));
+        byTarget_.emplace(key, nullptr);
+        spareKeys_.push_back(byTarget_.extract(key));
+        spareEntries_.push_back(std::move(entry));
+    }
 }
 
 ActionManager::~ActionManager() {
@@ -36,6 +55,11 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
         std::unique_ptr<Entry> fresh;
         if (spareEntries_.empty()) {
             fresh = std::make_unique<Entry>();
+            // A node mostly runs a few actions at once (a fade beside a scale, a delayed call, a
+            // glow started again before the last one ended): room for them from the start, so
+            // that one started later, on a frame that otherwise makes nothing, finds it. Kept
+            // when the entry is reused.
+            fresh->slots.reserve(kSlotsPerEntry);
         } else {
             fresh = std::move(spareEntries_.back());
             spareEntries_.pop_back();

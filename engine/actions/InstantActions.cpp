@@ -4,20 +4,23 @@
 
 namespace engine {
 
-std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
+std::shared_ptr<CallFunc> CallFunc::create(Function fn) {
     return makeAction<CallFunc>(std::move(fn));
+}
+
+CallFunc::CallFunc(Function fn) {
+    if (fn) fn_ = std::allocate_shared<Function>(ActionAllocator<Function>{}, std::move(fn));
 }
 
 void CallFunc::update(float) {
     if (fn_) {
-        // A copy, because the call may stop this action and so destroy the stored function.
-        const std::function<void()> fn = fn_;
-        fn();
+        const std::shared_ptr<const Function> fn = fn_;
+        (*fn)();
     }
 }
 
 std::shared_ptr<FiniteTimeAction> CallFunc::clone() const {
-    return create(fn_);
+    return makeAction<CallFunc>(fn_);
 }
 
 std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {

@@ -10,15 +10,21 @@ namespace engine {
 // Calls a function; the usual last step of a sequence that hands control back to its owner.
 class CallFunc : public ActionInstant {
 public:
-    static std::shared_ptr<CallFunc> create(std::function<void()> fn);
-    explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
+    using Function = std::function<void()>;
+
+    static std::shared_ptr<CallFunc> create(Function fn);
+    explicit CallFunc(Function fn);
+    // Shared, never changed: the call holds it alive while it runs (the call may stop this
+    // action and so destroy it), and a clone calls the same function, so neither copies what
+    // the function captured.
+    explicit CallFunc(std::shared_ptr<const Function> fn) : fn_(std::move(fn)) {}
 
     void update(float t) override;
     std::shared_ptr<FiniteTimeAction> clone() const override;
     std::shared_ptr<FiniteTimeAction> reverse() const override { return clone(); }
 
 private:
-    std::function<void()> fn_;  // what to call
+    std::shared_ptr<const Function> fn_;  // what to call; null for nothing
 };
 
 // Removes the target from its parent.

@@ -47,13 +47,61 @@ private:
 
 }  // namespace
 
+// Fingers whose Touch is made with the dispatcher: a phone numbers its fingers from 0 and hands
+// the numbers of lifted fingers to the next ones, so the first touch of these needs no memory.
+constexpr int kPreparedFingers = 10;
+// Nesting depths of deliveries (a handler delivering another event) prepared from the start.
+constexpr std::size_t kPreparedDepths = 2;
+
+EventDispatcher::EventDispatcher() {
+    touchObjects_.reserve(2 * kPreparedFingers);
+    for (int id = 0; id < kPreparedFingers; ++id) {
+        touchObjects_.emplace(id, std::make_unique<Touch>(id, Vec2{}));
+    }
+    // Entries for two fingers at once, so that the first touches find theirs.
+    touches_.reserve(kPreparedFingers);
+    touches_.resize(2);
+    makeRoom();
+}
+
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
+}
+
+namespace {
+// Room for `count` items, grown by doubling so that registering listener after listener
+// reallocates rarely.
+template <class List>
+void roomFor(List& list, std::size_t count) {
+    if (list.capacity() < count) list.reserve(2 * count);
+}
+}  // namespace
+
+void EventDispatcher::makeRoom() {
+    const std::size_t count = listenerCount_;
+    while (deliveryLists_.size() < kPreparedDepths) deliveryLists_.emplace_back();
+    while (claimerLists_.size() < kPreparedDepths) claimerLists_.emplace_back();
+    roomFor(orderBefore_, count);
+    roomFor(orderAfter_, count);
+    roomFor(orderGraph_, count);
+    // The lists of deliveries under way are being walked (a handler registering a listener
+    // brings us here): they are left as they are.
+    for (std::size_t depth = deliveryDepth_; depth < deliveryLists_.size(); ++depth) {
+        roomFor(deliveryLists_[depth], count);
+    }
+    for (std::size_t depth = claimerDepth_; depth < claimerLists_.size(); ++depth) {
+        roomFor(claimerLists_[depth], count);
+    }
+    for (TouchEntry& entry : touches_) roomFor(entry.active.claimers, count);
+    // A scene under a transition draws the two scenes it joins.
+    roomFor(orderRoots_, 2);
 }
 
 void EventDispatcher::add(std::shared_ptr<EventListener> listener) {
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
+    ++listenerCount_;
+    makeRoom();
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(
@@ -94,6 +142,7 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(std::string_view na
 
 void EventDispatcher::unregister(EventListener& listener) {
     listener.registered_ = false;
+    --listenerCount_;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -166,7 +215,12 @@ void EventDispatcher::removeAllEventListeners() {
         }
     }
     byNode_.clear();
-    touches_.clear();
+    // The fingers are forgotten; their entries stay, with their lists' capacity.
+    for (TouchEntry& entry : touches_) {
+        entry.down = false;
+        entry.active.touch = nullptr;
+        entry.active.claimers.clear();
+    }
     for (const auto& l : doomed) {
         unregister(*l);
     }
@@ -352,7 +406,10 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     for (TouchEntry& e : touches_) {
         if (!e.down && (entry == nullptr || e.id == id)) entry = &e;
     }
-    if (entry == nullptr) entry = &touches_.emplace_back();
+    if (entry == nullptr) {
+        entry = &touches_.emplace_back();
+        roomFor(entry->active.claimers, listenerCount_);
+    }
     entry->id = id;
     entry->down = true;
     entry->active.touch = touch;

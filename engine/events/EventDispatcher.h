@@ -25,7 +25,7 @@ class Node;
 // takes part from the next event on.
 class EventDispatcher {
 public:
-    EventDispatcher() = default;
+    EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -63,6 +63,10 @@ private:
 
     void add(std::shared_ptr<EventListener> listener);
     void unregister(EventListener& listener);
+    // Gives every working list room for all the listeners registered, and makes the lists of
+    // the first nesting depths, so that a touch allocates nothing on a frame that builds
+    // nothing: listeners come with the nodes they belong to, when something is built anyway.
+    void makeRoom();
     // A finger's entry: kept once made, so that its list keeps its capacity.
     struct TouchEntry {
         int id = 0;          // the finger
@@ -106,9 +110,10 @@ private:
     // Scratch copies of a finger's claimers, one per nesting depth of continueTouch (a deque:
     // a deeper one added never moves the outer ones).
     std::deque<std::vector<std::shared_ptr<EventListenerTouchOneByOne>>> claimerLists_;
-    std::size_t claimerDepth_ = 0;  // continueTouch calls under way
-    std::uint64_t nextOrder_ = 1;   // registration counter
-    bool enabled_ = true;           // delivers anything at all
+    std::size_t claimerDepth_ = 0;   // continueTouch calls under way
+    std::uint64_t nextOrder_ = 1;    // registration counter
+    std::size_t listenerCount_ = 0;  // listeners registered now
+    bool enabled_ = true;            // delivers anything at all
 };
 
 }  // namespace engine

@@ -1,30 +1,36 @@
-// The busiest board's steady frames (copy mode, 20 + 20 lines, a released band vibrating)
-// allocate nothing: the frame loop runs for as long as the player looks at a board, and a
-// frame that allocates eventually stutters on a phone's allocator. This executable counts
-// every operator new of the process, so it holds only this test.
+// The busiest board's steady frames (copy mode, 20 + 20 lines, a released band vibrating), and
+// the frames that follow a move and its undo, allocate nothing: the frame loop runs for as long as
+// the player looks at a board, and a frame that allocates eventually stutters on a phone's
+// allocator. This executable counts every operator new of the process, so it holds only this test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/AssetCatalog.h"
+#include "core/LevelData.h"
+#include "core/board/GameFunction.h"
 #include "core/board/GameServices.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "engine/events/EventDispatcher.h"
+#include "ingame/GamingLayer.h"
 #include "ingame/LabelChange.h"
 #include "state/GameData.h"
 #include "support/DrivenDirector.h"
 #include "support/HeadlessGL.h"
 #include "support/TempDir.h"
+#include "widgets/MyButton.h"
 
 namespace {
 
@@ -341,5 +347,95 @@ INSTANTIATE_TEST_SUITE_P(TheHudsCoins, CountingLabel,
                                          CountCase{"gaining a digit", 990, 1010},
                                          CountCase{"the first coins", 0, 10},
                                          CountCase{"spending", 1300, 1200}));
+
+// A move and its undo played through the real touch path, in each mode, on the first level past
+// the tutorials that one move does not solve: the first hint's line pulled onto its point (in
+// double mode after the hold that makes a touch a drag), then the HUD's back button. The drag,
+// the release and the undo, with the frames after them, allocate nothing once the board has
+// shown the same move and undo before: the move's line sprites (and mirrors), step and lists
+// come from what the last ones left.
+class PullAndUndoFrames : public testing::TestWithParam<int> {};
+
+TEST_P(PullAndUndoFrames, AllocateNothingOnceSeen) {
+    const int mode = GetParam();
+    testsupport::DrivenDirector driven;
+    engine::FileUtils::setWritablePath(testsupport::tempDir());
+    ASSERT_EQ(prepareGameServices(assetRoot(), false), "");
+    int level = 3;  // past the tutorials
+    while (level < 20 && LevelData::getTips(mode, level, 1).size() < 2) ++level;
+    GameData::setMode(mode);
+    GameData::setLevel(level);
+    MyGame* game = driven.scene().addChild(MyGame::create());
+    ASSERT_NE(game, nullptr);
+    testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
+    auto frame = [&] { drawnFrame(driven, gl); };
+    for (int i = 0; i < 200; ++i) frame();
+
+    ASSERT_GE(game->getTips(1).size(), 2u) << "no level of two moves or more";
+    const Tip move = game->getTips(1).front();
+    const std::vector<MyLine*>& lines = game->getLineSprites();
+    int index = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (sameLine(lines[i]->getLineNumber(), {move.num1, move.num2}))
+            index = static_cast<int>(i);
+    }
+    ASSERT_NE(index, -1) << "the first hint's line is not on the board";
+    const engine::Node* box = game->getGameBox();
+    const engine::Vec2 grab = box->convertToWorldSpace(GameFunction::grabSpot(lines, index));
+    const engine::Vec2 target =
+        box->convertToWorldSpace(game->getPointSprites()[move.point]->getPosition());
+    const engine::Node* back = game->getGamingLayer()->getBackButton();
+    const engine::Size backSize = back->getContentSize();
+    const engine::Vec2 backAt =
+        back->convertToWorldSpace({backSize.width / 2, backSize.height / 2});
+
+    engine::EventDispatcher& touches = driven.director().getEventDispatcher();
+    // Counted: the frames of the drag after the grab's (which makes the marker), the release's
+    // frame and those after it, the undo's press and lift and the frames after it.
+    long drag = 0;
+    long pull = 0;
+    long undo = 0;
+    auto counting = [&](long& sum, const std::function<void()>& what) {
+        const long before = g_allocations.load();
+        t_counted = true;
+        what();
+        t_counted = false;
+        sum = g_allocations.load() - before;
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) frame();
+    };
+    auto pullAndUndo = [&] {
+        const int moves = game->getTouchStats().acceptedMoves;
+        touches.touchBegan(1, grab);
+        frame();
+        if (mode == 3) frames(8);  // held until it is a drag and grabs the line
+        counting(drag, [&] {
+            touches.touchMoved(1, target);
+            frames(40);
+        });
+        counting(pull, [&] {
+            touches.touchEnded(1, target);
+            frames(90);
+        });
+        ASSERT_EQ(game->getTouchStats().acceptedMoves, moves + 1) << "the pull was refused";
+        counting(undo, [&] {
+            touches.touchBegan(1, backAt);
+            frame();
+            touches.touchEnded(1, backAt);
+            frames(90);
+        });
+        ASSERT_EQ(game->getStepCount(), 0) << "the undo was not taken";
+    };
+    ASSERT_NO_FATAL_FAILURE(pullAndUndo());
+    ASSERT_NO_FATAL_FAILURE(pullAndUndo());
+    g_allocations = 0;
+    EXPECT_EQ(drag, 0) << "while the line is dragged onto the point";
+    EXPECT_EQ(pull, 0) << "from the release that makes the move";
+    EXPECT_EQ(undo, 0) << "from the press on the back button";
+    EXPECT_EQ(game->getHistory().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, PullAndUndoFrames, testing::Values(1, 2, 3));
 
 }  // namespace
