@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/ActionPool.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -96,7 +97,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& worldTransfo
 }
 
 std::shared_ptr<ProgressFromTo> ProgressFromTo::create(float duration, float from, float to) {
-    return std::make_shared<ProgressFromTo>(duration, from, to);
+    return makeAction<ProgressFromTo>(duration, from, to);
 }
 
 void ProgressFromTo::update(float t) {
@@ -114,7 +115,7 @@ std::shared_ptr<FiniteTimeAction> ProgressFromTo::reverse() const {
 }
 
 std::shared_ptr<ProgressTo> ProgressTo::create(float duration, float percentage) {
-    return std::make_shared<ProgressTo>(duration, percentage);
+    return makeAction<ProgressTo>(duration, percentage);
 }
 
 void ProgressTo::startWithTarget(Node* target) {

@@ -20,10 +20,13 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/render/Texture2D.h"
 #include "menus/GameAboutLayer.h"
 #include "menus/GameLevelLayer.h"
 #include "menus/MyPage.h"
@@ -167,6 +170,13 @@ bool GameStartLayer::init() {
     blurA = addChild(engine::Sprite::create(A::kBlurBackgrounds[m]), -1);
     blurB = addChild(engine::Sprite::create(A::kBlurBackgrounds[m]), -2);
     background = addChild(engine::Sprite::create(A::kBackgrounds[m]), 0);
+    for (std::size_t i = 0; i < blurFrames.size(); ++i) {
+        if (auto texture = engine::TextureCache::getInstance().addImage(A::kBlurBackgrounds[i])) {
+            const engine::Rect whole{0, 0, static_cast<float>(texture->width()),
+                                     static_cast<float>(texture->height())};
+            blurFrames[i] = engine::SpriteFrame::create(std::move(texture), whole);
+        }
+    }
     for (engine::Sprite* picture : {blurA, blurB, background}) {
         if (!picture) continue;
         C::fitBackground(picture);
@@ -349,14 +359,21 @@ void GameStartLayer::changeModeHelper(int mode) {
         blurToggle = 1 - blurToggle;
         engine::Sprite* incoming = blurToggle == 1 ? blurB : blurA;
         engine::Sprite* outgoing = blurToggle == 1 ? blurA : blurB;
-        incoming->setTexture(A::kBlurBackgrounds[mode - 1]);
+        if (const auto& frame = blurFrames[static_cast<std::size_t>(mode - 1)])
+            incoming->setSpriteFrame(frame);
+        else
+            incoming->setTexture(A::kBlurBackgrounds[mode - 1]);
         C::fitBackground(incoming);
         outgoing->runAction(
             engine::Sequence::create(engine::FadeOut::create(0.5f),
-                                     engine::CallFunc::create([this, incoming, outgoing, mode] {
-                                         outgoing->setLocalZOrder(-2);
-                                         outgoing->setOpacity(255);
-                                         incoming->setLocalZOrder(-1);
+                                     // Small enough a capture to be kept inside the callback:
+                                     // the toggle cannot change until this fade has ended.
+                                     engine::CallFunc::create([this, mode] {
+                                         engine::Sprite* cameIn = blurToggle == 1 ? blurB : blurA;
+                                         engine::Sprite* wentOut = blurToggle == 1 ? blurA : blurB;
+                                         wentOut->setLocalZOrder(-2);
+                                         wentOut->setOpacity(255);
+                                         cameIn->setLocalZOrder(-1);
                                          blurIdle = true;
                                          // Caught up with the last mode asked for while this fade
                                          // ran.

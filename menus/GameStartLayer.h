@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class Node;
 class ProgressTimer;
 class Scene;
 class Sprite;
+class SpriteFrame;
 }  // namespace engine
 class MyButton;
 class MyPage;
@@ -94,9 +96,12 @@ private:
     void onTouchEnded();
     void removeCustomListener();
 
-    engine::Sprite* blurA = nullptr;               // blurred background, z -1 at first
-    engine::Sprite* blurB = nullptr;               // blurred background, z -2 at first
-    engine::Sprite* background = nullptr;          // the sharp background over the blurs, z 0
+    engine::Sprite* blurA = nullptr;       // blurred background, z -1 at first
+    engine::Sprite* blurB = nullptr;       // blurred background, z -2 at first
+    engine::Sprite* background = nullptr;  // the sharp background over the blurs, z 0
+    // Each mode's blurred background as a frame, made with the scene so that a swipe shows one
+    // without making anything.
+    std::array<std::shared_ptr<engine::SpriteFrame>, 3> blurFrames{};
     std::string modeName;                          // the middle mode's display name
     engine::Size illustrationSize;                 // the size of the first illustration frame
     engine::Sprite* progressBarBack = nullptr;     // the bar's empty track
