@@ -90,6 +90,8 @@ public:
     engine::Label* getCoinLabel() const { return coinLabel; }
 
 private:
+    // The amount label that flies from the finish box, its picture made.
+    static std::shared_ptr<engine::Label> makeFlyingAmount(int amount);
     bool init();
     void buildLayout();
     void buildGrids();
@@ -144,4 +146,8 @@ private:
     float titleFoot = 0;  // clear rows at the foot of the bar's art
     int finishGold = 0;   // coins paid by the current finish box
     int flyingGold = 0;   // stored award coins still flying in
+    // The coin and the amount that fly to the counter when the finish box closes, made with the
+    // box so that closing it makes nothing.
+    std::shared_ptr<engine::Sprite> flyingCoin;
+    std::shared_ptr<engine::Label> flyingAmount;
 };

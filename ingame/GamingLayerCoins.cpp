@@ -55,12 +55,23 @@ int GamingLayer::balanceToShow() const {
     return GameData::getGold() - flyingGold;
 }
 
+std::shared_ptr<engine::Label> GamingLayer::makeFlyingAmount(int amount) {
+    auto label = engine::Label::createWithTTF(std::to_string(amount), AssetCatalog::kFont, 40);
+    if (!label) return nullptr;
+    label->setTextColor(kCoinColor);
+    label->enableOutline(kCoinColor, 2);
+    label->getTexture();  // its picture made now, not in the frame it starts flying
+    return label;
+}
+
 void GamingLayer::coinFly() {
     engine::Node* parent = board();
     if (!finishBox || !parent) return;
     const bool none = finishGold == 0;
     if (engine::Node* icon = finishBox->getChildByTag(kFinishCoinIconTag)) {
-        if (auto coin = engine::Sprite::createWithSpriteFrameName("coin.png")) {
+        std::shared_ptr<engine::Sprite> coin = std::move(flyingCoin);
+        if (!coin) coin = engine::Sprite::createWithSpriteFrameName("coin.png");
+        if (coin) {
             coin->setPosition(finishBox->convertToWorldSpace(icon->getPosition()));
             if (none) coin->setOpacity(0);
             coin->runAction(engine::Sequence::create(
@@ -70,11 +81,12 @@ void GamingLayer::coinFly() {
         }
     }
     if (engine::Node* amountLabel = finishBox->getChildByTag(kFinishAmountTag)) {
-        if (auto label =
-                engine::Label::createWithTTF(std::to_string(finishGold), AssetCatalog::kFont, 40)) {
+        std::shared_ptr<engine::Label> label = std::move(flyingAmount);
+        // A share paid since the box opened raised the amount.
+        if (label) label->setString(std::to_string(finishGold));
+        if (!label) label = makeFlyingAmount(finishGold);
+        if (label) {
             label->setPosition(finishBox->convertToWorldSpace(amountLabel->getPosition()));
-            label->setTextColor(kCoinColor);
-            label->enableOutline(kCoinColor, 2);
             if (none) label->setOpacity(0);
             label->runAction(engine::Spawn::create(
                 engine::Sequence::create(engine::EaseExponentialInOut::create(

@@ -132,6 +132,8 @@ void GamingLayer::showFinishBox() {
         finishCoinLabel->setTag(kFinishAmountTag);
         if (finishGold == 0) finishCoinLabel->setOpacity(0);
     }
+    flyingCoin = engine::Sprite::createWithSpriteFrameName("coin.png");
+    flyingAmount = makeFlyingAmount(finishGold);
     HostHooks::set(HostHook::FirstShareSuccess, finishBox, [this] { firstShareSuccess(); });
 
     finishBox->runAction(engine::Sequence::create(

@@ -118,6 +118,28 @@ TEST_F(LevelScreensTest, AFinishThatPaysNothingHidesItsAmountAndFliesUnseen) {
     }
 }
 
+TEST_F(LevelScreensTest, AShareWhileTheBoxIsOpenFliesTheRaisedAmount) {
+    GameData::setIsShare(false);
+    MyGame* game = session.solveFixtureLevelThree(3);
+    ASSERT_NE(game, nullptr);
+    GamingLayer* hud = game->getGamingLayer();
+    ASSERT_NE(hud->getFinishBox(), nullptr);
+    hud->firstShareSuccess();
+    const std::string paid = std::to_string(C::kLevelGold + C::kShareGold);
+    const auto* amount = dynamic_cast<engine::Label*>(hud->getFinishBox()->getChildByTag(16));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getString(), paid);
+
+    session.press(hud->getContinueButton());
+    engine::Label* flying = nullptr;
+    for (engine::Node* n : onBoardAt(7))
+        if (auto* label = dynamic_cast<engine::Label*>(n)) flying = label;
+    ASSERT_NE(flying, nullptr);
+    EXPECT_EQ(flying->getString(), paid);
+    EXPECT_EQ(flying->getOpacity(), 255);
+    game->removeFromParent();
+}
+
 TEST_F(LevelScreensTest, TheShieldsNumberShrinksForTwoAndThreeDigits) {
     MyGame* game = session.open(1, 3, 3);
     ASSERT_TRUE(session.settle());
