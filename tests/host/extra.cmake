@@ -9,7 +9,8 @@
 # the library's instrumented code needs is already in the process when the VM loads it.
 set_target_properties(test_${name} PROPERTIES ENABLE_EXPORTS ON)
 # The interstitial wait is checked on a real board and finish box.
-target_sources(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/board/BoardSession.cpp)
+tangloom_test_objects(tl_test_board_session tl_desktop ${tangloom_board_session})
+target_link_libraries(test_${name} PRIVATE tl_test_board_session)
 if(JNI_FOUND)
   get_filename_component(tangloom_jdk_home ${JAVA_INCLUDE_PATH} DIRECTORY)
   # Compiles the Java sources below `folder` into `classes`; the target is `target`.

@@ -1,2 +1,3 @@
 # The level scene on the driven clock is shared with the board's tests.
-target_sources(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/board/BoardSession.cpp)
+tangloom_test_objects(tl_test_board_session tl_desktop ${tangloom_board_session})
+target_link_libraries(test_${name} PRIVATE tl_test_board_session)
