@@ -37,11 +37,29 @@ void arriveAgain(engine::Sprite& shadow, int z) {
 
 }  // namespace
 
-BoardShadows::BoardShadows() = default;
+BoardShadows::BoardShadows() {
+    // Room for the busiest board (40 lines, a band of 10 pieces, 25 points) from the start:
+    // the lists grow while the board is played, and a list that grows allocates.
+    constexpr std::size_t kRoom = 64;
+    for (std::vector<Cast>& list : lines_) list.reserve(kRoom);
+    for (std::vector<engine::Sprite*>& list : candidates_) list.reserve(kRoom);
+    points_.reserve(kRoom);
+    lastPoints_.reserve(kRoom);
+    spare_.reserve(2 * kRoom);
+    mine_.reserve(2 * kRoom);
+    strays_.reserve(kRoom);
+}
+
 BoardShadows::~BoardShadows() = default;
 
 void BoardShadows::startOn(engine::Node& box) {
-    for (std::vector<Cast>& list : lines_) list.clear();
+    // The last box's shadows stay with it as they are (it may still be on its way out); once it
+    // lets them go, they serve this one's casters.
+    for (std::vector<Cast>& list : lines_) {
+        for (Cast& cast : list) spare_.push_back(std::move(cast.shadow));
+        list.clear();
+    }
+    for (Cast& cast : points_) spare_.push_back(std::move(cast.shadow));
     points_.clear();
     lastPoints_.clear();
     box_ = &box;
@@ -151,13 +169,16 @@ void BoardShadows::followPoints(engine::Node& box, std::span<engine::Sprite* con
 
 std::shared_ptr<engine::Sprite> BoardShadows::takeShadow(engine::Node& parent, int z) {
     std::shared_ptr<engine::Sprite> shadow;
-    while (!shadow && !spare_.empty()) {
-        shadow = std::move(spare_.back());
+    // One still up in another box is not free yet.
+    const auto free = std::find_if(spare_.begin(), spare_.end(),
+                                   [](const auto& spare) { return spare->getParent() == nullptr; });
+    if (free != spare_.end()) {
+        shadow = std::move(*free);
+        *free = std::move(spare_.back());
         spare_.pop_back();
-        // One that something else has taken up is no longer ours to give.
-        if (shadow->getParent() != nullptr) shadow.reset();
+    } else {
+        shadow = engine::Sprite::create();
     }
-    if (!shadow) shadow = engine::Sprite::create();
     parent.addChild(shadow, z);
     return shadow;
 }
@@ -175,8 +196,8 @@ void BoardShadows::forgetLost(std::vector<Cast>& list, const engine::Node& box, 
     std::erase_if(list, [&](Cast& cast) {
         engine::Sprite& shadow = *cast.shadow;
         if (shadow.getParent() == &box && shadow.getTag() == tag) return false;
-        // Taken down by something else: free for a later caster. Still up with another tag: a
-        // sprite like any other now, left as it is.
+        // Taken down by something else: free for a later caster. Still up with another tag (or
+        // elsewhere): a sprite like any other now, left as it is.
         if (shadow.getParent() == nullptr) spare_.push_back(std::move(cast.shadow));
         return true;
     });

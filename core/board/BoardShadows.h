@@ -40,7 +40,7 @@ private:
         std::uint64_t followed = 0;              // the caster's revision the look was made from
     };
 
-    // Forgets the shadows of another box (they stay with it, as they were).
+    // Turns to another box; the last one's shadows stay with it, as they were.
     void startOn(engine::Node& box);
     // After the box's children changed: the casters' candidates anew, strays taken down.
     void walkForLines(engine::Node& box);
@@ -64,7 +64,8 @@ private:
     std::vector<Cast> points_;                 // the lit points' shadows, in point order
     std::vector<engine::Sprite*> lastPoints_;  // the points they were made for
     std::array<std::vector<engine::Sprite*>, 2> candidates_;  // sprites at z 8 and 11, in order
-    std::vector<std::shared_ptr<engine::Sprite>> spare_;      // shadows cast by nothing now
+    std::vector<std::shared_ptr<engine::Sprite>> spare_;      // shadows cast by nothing now, some
+                                                              // still up in a box left behind
     std::vector<const engine::Node*> mine_;                   // scratch: shadows, sorted
     std::vector<engine::Node*> strays_;                       // scratch: children to take down
 };
