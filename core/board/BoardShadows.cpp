@@ -72,6 +72,14 @@ void BoardShadows::followLines(engine::Node& box) {
     if (!reordered && box.getChildrenRevision() == looksSeen_) return;
     if (reordered) walkForLines(box);
     walkDue_ = false;
+    // Shadows no longer cast go first, so that new casters take them up (the previews' shadows
+    // serve the lines a move makes) instead of new ones being made.
+    for (std::size_t at = 0; at < lines_.size(); ++at) {
+        const auto casting = static_cast<std::size_t>(std::count_if(
+            candidates_[at].begin(), candidates_[at].end(),
+            [](const engine::Sprite* c) { return c->getOpacity() == kCastingOpacity; }));
+        if (casting < lines_[at].size()) dropFrom(lines_[at], casting);
+    }
     for (std::size_t at = 0; at < lines_.size(); ++at) castLines(box, at, reordered);
 }
 

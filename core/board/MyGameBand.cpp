@@ -226,9 +226,9 @@ void MyGame::update(float) {
                                      middleRatio)) {
             isBackToMiddle = true;
         }
-        // The previews and the band were once made anew every frame and so drew after
-        // everything else of their z-orders; kept, they arrive again whenever something else
-        // may have arrived since.
+        // Kept from frame to frame, the previews and the band must still draw after everything
+        // else of their z-orders, as pieces made anew would: they arrive again whenever
+        // something else may have arrived since.
         const bool rearrange = gameBox->getChildListVersion() != boxOrderSeen;
         if (isReleased) {
             drawBand(rearrange);
