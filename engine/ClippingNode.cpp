@@ -55,9 +55,9 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     // Always recomputed: the stencil may be placed elsewhere in the tree as well.
     stencil_->visit(renderer, world, true);
     if (stencil_->getParent() != nullptr && stencil_->getParent() != this) {
-        // Its cached world transform now describes the clip's placement; touching a
-        // transform property makes its own parent's next visit place it afresh.
-        stencil_->setRotation(stencil_->getRotation());
+        // Its cached world transform now describes the clip's placement: its own parent's
+        // next visit places it afresh.
+        stencil_->markWorldTransformStale();
     }
     renderer.beginClipContent();
     Node::visit(renderer, parentTransform, parentDirty);

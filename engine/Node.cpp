@@ -73,6 +73,9 @@ void Node::setAnchorPoint(Vec2 anchor) {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignoreAnchorPointForPosition_ == ignore) {
+        return;
+    }
     ignoreAnchorPointForPosition_ = ignore;
     markTransformDirty();
 }
@@ -95,23 +98,35 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 
 void Node::setScaleX(float scaleX) {
+    if (scaleX_ == scaleX) {
+        return;
+    }
     scaleX_ = scaleX;
     markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
+    if (scaleY_ == scaleY) {
+        return;
+    }
     scaleY_ = scaleY;
     markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
+    if (rotation_ == degrees) {
+        return;
+    }
     rotation_ = degrees;
     markTransformDirty();
 }
 
 void Node::setVisible(bool visible) {
+    if (visible_ == visible) {
+        return;
+    }
     visible_ = visible;
-    noteEdit();
+    noteChange();
 }
 
 bool Node::isVisibleInHierarchy() const {
@@ -126,8 +141,10 @@ bool Node::isVisibleInHierarchy() const {
 // --- colour and opacity -----------------------------------------------------------------
 
 void Node::setOpacity(uint8_t opacity) {
-    opacity_ = opacity;
-    noteEdit();
+    if (opacity_ != opacity) {
+        opacity_ = opacity;
+        noteChange();
+    }
     const bool inherit = parent_ != nullptr && parent_->cascadeOpacity_;
     updateDisplayedOpacity(inherit ? parent_->displayedOpacity_ : 255);
 }
@@ -146,7 +163,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
         return;
     }
     cascadeOpacity_ = enabled;
-    noteEdit();
+    noteChange();
     const uint8_t passed = enabled ? displayedOpacity_ : 255;
     for (const auto& child : children_) {
         child->updateDisplayedOpacity(passed);
@@ -154,8 +171,10 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 }
 
 void Node::setColor(Color3B color) {
-    color_ = color;
-    noteEdit();
+    if (!(color_ == color)) {
+        color_ = color;
+        noteChange();
+    }
     const bool inherit = parent_ != nullptr && parent_->cascadeColor_;
     updateDisplayedColor(inherit ? parent_->displayedColor_ : Color3B::white());
 }
@@ -174,7 +193,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
         return;
     }
     cascadeColor_ = enabled;
-    noteEdit();
+    noteChange();
     const Color3B passed = enabled ? displayedColor_ : Color3B::white();
     for (const auto& child : children_) {
         child->updateDisplayedColor(passed);
@@ -316,24 +335,34 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     localZOrder_ = z;
-    noteEdit();
-    if (parent_ != nullptr) {
-        // A re-ordered node goes last among its new equals, as if it had just arrived.
-        orderOfArrival_ = parent_->nextArrival_++;
-        parent_->childrenNeedSort_ = true;
-        parent_->noteChildListChange();
+    noteChange();
+    // A re-ordered node goes last among its new equals, as if it had just arrived.
+    arriveAgain();
+}
+
+void Node::arriveAgain() {
+    if (parent_ == nullptr) {
+        return;
     }
+    orderOfArrival_ = parent_->nextArrival_++;
+    parent_->childrenNeedSort_ = true;
+    parent_->noteChildListChange();
 }
 
 void Node::sortAllChildren() {
     if (!childrenNeedSort_) {
         return;
     }
-    std::sort(children_.begin(), children_.end(),
-              [](const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) {
-                  return drawsBefore(a, b, a->orderOfArrival_, b->orderOfArrival_);
-              });
     childrenNeedSort_ = false;
+    const auto inOrder = [](const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) {
+        return drawsBefore(a, b, a->orderOfArrival_, b->orderOfArrival_);
+    };
+    // Children that arrived again where they already stood (the last of their z-order) leave
+    // the order as it was: a walk over it finds what it found before.
+    if (std::is_sorted(children_.begin(), children_.end(), inOrder)) {
+        return;
+    }
+    std::sort(children_.begin(), children_.end(), inOrder);
     noteChildListChange();
 }
 

@@ -99,7 +99,7 @@ public:
     void setTag(int tag) {
         if (tag_ == tag) return;
         tag_ = tag;
-        noteEdit();
+        noteChange();
         if (parent_ != nullptr) parent_->noteChildListChange();
     }
     int getTag() const { return tag_; }
@@ -147,15 +147,21 @@ public:
     std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     // Sorts the children into drawing order (done lazily by visit).
     void sortAllChildren();
-    // Changes whenever a child arrives or leaves, the children are re-sorted, or a child's tag,
-    // z-order or order of arrival changes: what a walk over the children derived from those is
-    // still right while this stays the same.
+    // Changes whenever a child arrives or leaves, the children are sorted into another order, or
+    // a child's tag, z-order or order of arrival changes: what a walk over the children derived
+    // from those is still right while this stays the same.
     std::uint64_t getChildListVersion() const { return childListVersion_; }
-    // Counts every change to any node's place, size, scale, rotation, visibility, opacity,
-    // colour, tag, z-order or children, and to any sprite's picture, flips or blending: while it
-    // stays the same, whatever a frame derived from those alone is still right. The scene tree
-    // lives on one thread, so a plain counter does.
-    static std::uint64_t getEditCount() { return editCount_; }
+    // Makes the node draw after every sibling of its z-order, as if it had just been added.
+    void arriveAgain();
+    // Changes whenever the node's own look does: its place, anchor, size, scale, rotation,
+    // visibility, opacity, colour, cascading, tag or z-order, and a sprite's picture, flips,
+    // blending or shader. Setting a value the node already holds changes nothing. Whatever was
+    // made from those alone is still right while this stays the same.
+    std::uint64_t getRevision() const { return revision_; }
+    // Changes whenever the revision of one of the children does: with the child list version,
+    // whatever was made from the children's looks is still right while both stay the same, and
+    // a frame in which neither moved can leave it be without visiting a child.
+    std::uint64_t getChildrenRevision() const { return childrenRevision_; }
 
     std::shared_ptr<Node> getShared() { return shared_from_this(); }
 
@@ -179,6 +185,9 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform);
     // The world transform from the last visit.
     const AffineTransform& getWorldTransform() const { return worldTransform_; }
+    // Makes the next visit compute the world transform afresh: for a node that is also drawn
+    // elsewhere (a clip's stencil), whose cached one then describes that other place.
+    void markWorldTransformStale() { worldDirty_ = true; }
 
     // --- life cycle ---------------------------------------------------------------------
     virtual void onEnter();
@@ -228,10 +237,13 @@ protected:
     void markTransformDirty() {
         transformDirty_ = true;
         worldDirty_ = true;
-        noteEdit();
+        noteChange();
     }
-    // A change getEditCount counts, made by a subclass.
-    static void noteEdit() { ++editCount_; }
+    // A change of the node's own look (see getRevision), made by a subclass.
+    void noteChange() {
+        ++revision_;
+        if (parent_ != nullptr) ++parent_->childrenRevision_;
+    }
     bool isTransitionFinished() const { return transitionFinished_; }
     // Visits children[from, to) of the sorted child list, those drawsChild() lets through.
     void visitChildren(Renderer& renderer, std::size_t from, std::size_t to, bool dirty);
@@ -245,12 +257,7 @@ private:
     bool addChildNode(std::shared_ptr<Node> child, int localZOrder, int tag);
     void detachChild(std::size_t index, bool cleanup);
     std::weak_ptr<const void> guard() const;
-    void noteChildListChange() {
-        ++childListVersion_;
-        noteEdit();
-    }
-
-    inline static std::uint64_t editCount_ = 0;  // see getEditCount
+    void noteChildListChange() { ++childListVersion_; }
 
     // What a frame's logic reads and writes (the look, the identity, the place among the
     // siblings) comes first, packed, and the rest after it: a board walks and restyles some
@@ -263,6 +270,7 @@ private:
     float scaleY_ = 1.0f;                        // vertical scale
     float rotation_ = 0.0f;                      // degrees, clockwise positive
     int tag_ = kInvalidTag;                      // caller's marker
+    std::uint64_t revision_ = 0;                 // see getRevision
     int localZOrder_ = 0;                        // drawing order among siblings
     uint8_t opacity_ = 255;                      // own opacity
     uint8_t displayedOpacity_ = 255;             // own times a cascading parent's
@@ -281,6 +289,7 @@ private:
     std::uint64_t orderOfArrival_ = 0;           // tie-break among equal z, set by the parent
     Node* parent_ = nullptr;                     // owner in the tree, null at the root
     std::uint64_t childListVersion_ = 0;         // see getChildListVersion
+    std::uint64_t childrenRevision_ = 0;         // see getChildrenRevision
 
     float positionZ_ = 0.0f;                       // depth kept for 3D-style moves
     std::uint64_t nextArrival_ = 1;                // counter for this node's children

@@ -140,7 +140,7 @@ Sprite::Sprite() {
 
 void Sprite::frameChanged() {
     quadDirty_ = true;
-    noteEdit();
+    noteChange();
     setContentSize(frame_ != nullptr ? frame_->getOriginalSize() : Size{});
 }
 
@@ -196,7 +196,7 @@ void Sprite::setFlippedX(bool flipped) {
     if (flippedX_ != flipped) {
         flippedX_ = flipped;
         quadDirty_ = true;
-        noteEdit();
+        noteChange();
     }
 }
 
@@ -204,7 +204,7 @@ void Sprite::setFlippedY(bool flipped) {
     if (flippedY_ != flipped) {
         flippedY_ = flipped;
         quadDirty_ = true;
-        noteEdit();
+        noteChange();
     }
 }
 

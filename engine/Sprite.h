@@ -49,14 +49,17 @@ public:
     bool isFlippedY() const { return flippedY_; }
 
     void setBlendMode(BlendMode mode) {
+        if (blend_ == mode) return;
         blend_ = mode;
-        noteEdit();
+        noteChange();
     }
     BlendMode getBlendMode() const { return blend_; }
     // Grey look (a disabled button without a disabled image).
     void setGrayscale(bool grey) {
-        shader_ = grey ? ShaderKind::Grayscale : ShaderKind::Textured;
-        noteEdit();
+        const ShaderKind shader = grey ? ShaderKind::Grayscale : ShaderKind::Textured;
+        if (shader_ == shader) return;
+        shader_ = shader;
+        noteChange();
     }
     bool isGrayscale() const { return shader_ == ShaderKind::Grayscale; }
 

@@ -1,8 +1,5 @@
 // What the board shows of its lines and points: rings, snap cue, switch sweep, finish shine,
-// restart pieces and the drop shadows put up anew every frame.
-#include <algorithm>
-#include <typeinfo>
-
+// restart pieces and the drop shadows that follow the lines and points.
 #include "app/AssetCatalog.h"
 #include "app/C.h"
 #include "audio/MySound.h"
@@ -23,20 +20,8 @@
 
 namespace {
 
-constexpr int kLineShadowTag = 10;
-constexpr int kPointShadowTag = 11;
 constexpr int kMarkerHaloTag = 13;
 constexpr int kDimTag = 17;
-
-// The sprite a node of the board box is, or null. The shadows' walk asks this of some hundred
-// nodes a frame, nearly all of them exactly lines or plain sprites, which comparing the type
-// tells without the general cast's search of the class tree.
-engine::Sprite* asSprite(engine::Node* node) {
-    const std::type_info& type = typeid(*node);
-    if (type == typeid(MyLine) || type == typeid(engine::Sprite))
-        return static_cast<engine::Sprite*>(node);
-    return dynamic_cast<engine::Sprite*>(node);
-}
 
 std::shared_ptr<engine::Sprite> copyOf(const engine::Sprite* sprite, bool turned) {
     auto copy = engine::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
@@ -257,177 +242,9 @@ void MyGame::restartLineAction_2(MyLine* line, bool fromEnd2) {
 }
 
 void MyGame::makeNowLineShadow() {
-    // Told by this frame's band drawing only, never by an earlier frame's.
-    const bool bandAlone = bandAloneMoved;
-    bandAloneMoved = false;
-    // The shadows follow nothing but nodes (and which points cast): when no node anywhere has
-    // changed since they were last found following their casters, they still do.
-    shadowsStillFollow =
-        shadowsFollowedAt == engine::Node::getEditCount() && pointSprites == stayPoints;
-    if (shadowsStillFollow) return;
-    // When only the band's own restyling has changed nodes since, only the band's shadows
-    // have anything to follow: the other casters and the points stand where they stood.
-    if (bandAlone && shadowPairsValid && pointSprites == stayPoints && shadowWalk.holds(*gameBox) &&
-        bandShadowSlots.size() == bandLines.size() &&
-        std::all_of(bandLines.begin(), bandLines.end(),
-                    [](const MyLine* piece) { return piece->getOpacity() == 255; })) {
-        for (const std::size_t slot : bandShadowSlots)
-            followCaster(slot, *shadowPairs[slot].first, *shadowPairs[slot].second);
-        shadowsStillFollow = true;
-        return;
-    }
-    const bool walk = !shadowWalk.holds(*gameBox);
-    if (walk) {
-        // Removing while walking the child list would skip entries: collect first.
-        oldShadows.clear();
-        oldPointShadows.clear();
-        casterCandidates.clear();
-        for (const auto& child : gameBox->getChildren()) {
-            if (child->getTag() == kLineShadowTag) {
-                oldShadows.push_back(child.get());
-                continue;
-            }
-            if (child->getTag() == kPointShadowTag) oldPointShadows.push_back(child.get());
-            const int z = child->getLocalZOrder();
-            if (z == 8 || z == 11) {
-                if (auto* sprite = asSprite(child.get())) casterCandidates.push_back(sprite);
-            }
-        }
-        shadowWalk.keep(*gameBox);
-    }
-    // A fade changes who casts without touching the child list.
-    shadowCasters.clear();
-    for (engine::Sprite* sprite : casterCandidates)
-        if (sprite->getOpacity() == 255) shadowCasters.push_back(sprite);
-    if (walk || shadowCasters != stayCasters || pointSprites != stayPoints) {
-        shadowsStay = shadowsCanStay();
-        stayCasters = shadowCasters;
-        stayPoints = pointSprites;
-    } else {
-        shadowsStay = true;
-    }
-    if (shadowsStay) {
-        // The k-th shadow of a z-order follows the k-th caster one z-order up, as it would
-        // have been made in that order.
-        shadowPairs.clear();
-        bandShadowSlots.clear();
-        for (const int z : {7, 10}) {
-            std::size_t caster = 0;
-            for (engine::Node* node : oldShadows) {
-                if (node->getLocalZOrder() != z) continue;
-                while (shadowCasters[caster]->getLocalZOrder() != z + 1) ++caster;
-                engine::Sprite* line = shadowCasters[caster++];
-                if (std::find(bandLines.begin(), bandLines.end(), line) != bandLines.end())
-                    bandShadowSlots.push_back(shadowPairs.size());
-                shadowPairs.emplace_back(node, line);
-                followCaster(shadowPairs.size() - 1, *node, *line);
-            }
-        }
-        shadowPairsValid = true;
-        return;
-    }
-    shadowPairsValid = false;
-    lineShadowLooks.forget();
-    shadowWalk.forget();
-    for (engine::Node* node : oldShadows) node->removeFromParent();
-    for (engine::Sprite* sprite : shadowCasters)
-        GameFunction::makeLineShadow(sprite, lineShadowPool);
-}
-
-void MyGame::followCaster(std::size_t slot, engine::Node& node, const engine::Sprite& line) {
-    const engine::Vec2 anchor = line.getAnchorPoint();
-    const engine::Vec2 at = line.getPosition();
-    const LookMemo::Inputs inputs{
-        &node,
-        &line,
-        line.getSpriteFrame().get(),
-        {anchor.x, anchor.y, at.x, at.y, line.getScaleX(), line.getScaleY(), line.getRotation(),
-         static_cast<float>(line.getTag())}};
-    if (lineShadowLooks.unchanged(slot, inputs)) return;
-    auto& shadow = static_cast<engine::Sprite&>(node);
-    NodePool<engine::Sprite>::restoreNewLook(shadow, kLineShadowTag);
-    GameFunction::lookLikeLineShadow(shadow, line);
-}
-
-bool MyGame::shadowsCanStay() const {
-    // Taken down and put up again, the shadows arrive last among their z-orders, line shadows
-    // (in their casters' order) before point shadows. Left where they are, they draw the same
-    // only when they are last already in that order and as many as their casters.
-    std::size_t lineShadowsAt[2] = {0, 0};  // line shadows at z 7 and z 10
-    std::size_t castersAt[2] = {0, 0};      // casters at z 8 and z 11
-    std::uint64_t firstArrival[2] = {UINT64_MAX, UINT64_MAX};
-    std::uint64_t lastArrival[2] = {0, 0};
-    for (engine::Node* node : oldShadows) {
-        const int z = node->getLocalZOrder();
-        if ((z != 7 && z != 10) || !asSprite(node)) return false;
-        const int at = z == 7 ? 0 : 1;
-        const std::uint64_t arrival = node->getOrderOfArrival();
-        if (lineShadowsAt[at] > 0 && arrival < lastArrival[at]) return false;
-        firstArrival[at] = std::min(firstArrival[at], arrival);
-        lastArrival[at] = arrival;
-        ++lineShadowsAt[at];
-    }
-    for (const engine::Sprite* caster : shadowCasters)
-        ++castersAt[caster->getLocalZOrder() == 8 ? 0 : 1];
-    if (lineShadowsAt[0] != castersAt[0] || lineShadowsAt[1] != castersAt[1]) return false;
-
-    std::size_t lightPoints = 0;
-    for (const engine::Sprite* point : pointSprites) {
-        if (point->getLocalZOrder() != 9) continue;
-        if (point->getParent() != gameBox) return false;
-        ++lightPoints;
-    }
-    if (oldPointShadows.size() != lightPoints) return false;
-    std::uint64_t previous = lineShadowsAt[0] > 0 ? lastArrival[0] : 0;
-    for (engine::Node* node : oldPointShadows) {
-        if (node->getLocalZOrder() != 7 || !asSprite(node)) return false;
-        const std::uint64_t arrival = node->getOrderOfArrival();
-        if (arrival < previous) return false;
-        firstArrival[0] = std::min(firstArrival[0], arrival);
-        previous = arrival;
-    }
-    for (const auto& child : gameBox->getChildren()) {
-        const int tag = child->getTag();
-        if (tag == kLineShadowTag || tag == kPointShadowTag) continue;
-        const int z = child->getLocalZOrder();
-        if (z != 7 && z != 10) continue;
-        if (child->getOrderOfArrival() > firstArrival[z == 7 ? 0 : 1]) return false;
-    }
-    return true;
+    shadows.followLines(*gameBox);
 }
 
 void MyGame::makeNowPointShadow() {
-    if (shadowsStillFollow) {
-        shadowsStillFollow = false;
-        shadowsFollowedAt = engine::Node::getEditCount();
-        return;
-    }
-    shadowsFollowedAt = UINT64_MAX;
-    if (shadowsStay) {
-        shadowsStay = false;
-        std::size_t next = 0;
-        for (engine::Sprite* point : pointSprites) {
-            if (point->getLocalZOrder() != 9) continue;
-            engine::Node* node = oldPointShadows[next];
-            const engine::Vec2 at = point->getPosition();
-            const LookMemo::Inputs inputs{
-                node, point, point->getSpriteFrame().get(), {at.x, at.y, point->getScale()}};
-            if (pointShadowLooks.unchanged(next++, inputs)) continue;
-            auto& shadow = static_cast<engine::Sprite&>(*node);
-            NodePool<engine::Sprite>::restoreNewLook(shadow, kPointShadowTag);
-            GameFunction::lookLikePointShadow(shadow, *point);
-        }
-        shadowsFollowedAt = engine::Node::getEditCount();
-        return;
-    }
-    pointShadowLooks.forget();
-    shadowWalk.forget();
-    oldShadows.clear();
-    for (const auto& child : gameBox->getChildren()) {
-        if (child->getTag() == kPointShadowTag) oldShadows.push_back(child.get());
-    }
-    for (engine::Node* node : oldShadows) node->removeFromParent();
-    for (engine::Sprite* point : pointSprites) {
-        if (point->getLocalZOrder() == 9) GameFunction::makePointShadow(point, pointShadowPool);
-    }
+    shadows.followPoints(*gameBox, pointSprites);
 }

@@ -2,7 +2,6 @@
 
 #include "core/board/MyLine.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 
@@ -19,62 +18,23 @@ SegmentView segmentsOf(std::span<MyLine* const> lines) {
             }};
 }
 
-// A pooled sprite showing `frame`: a free one of the pool, or a new one.
-template <class T, class Make>
-std::shared_ptr<T> pooledWithFrame(NodePool<T>& pool,
-                                   const std::shared_ptr<engine::SpriteFrame>& frame, Make&& make) {
-    std::shared_ptr<T> sprite = pool.take(std::forward<Make>(make));
-    // Setting the frame a sprite already shows would only make it rebuild its quad.
-    if (sprite && sprite->getSpriteFrame() != frame) {
-        sprite->setSpriteFrame(frame);
-    }
-    return sprite;
-}
-
-// A shadow of the pool beside its caster, `z`, looking as `look` makes it; none for a caster
-// without a picture.
-void addShadow(engine::Sprite& caster, NodePool<engine::Sprite>& pool, int z,
-               void (*look)(engine::Sprite&, const engine::Sprite&)) {
-    const std::shared_ptr<engine::SpriteFrame>& picture = caster.getSpriteFrame();
-    if (!picture) {
-        return;
-    }
-    auto shadow = pool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
-    if (!shadow) {
-        return;
-    }
-    look(*shadow, caster);
-    caster.getParent()->addChild(std::move(shadow), z);
-}
-
 }  // namespace
 
-void GameFunction::placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2) {
+void GameFunction::placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2,
+                             double stretch) {
     const LineSpriteTransform placed = lineTransform(toPoint(p1), toPoint(p2));
     line.setPosition(toVec(placed.position));
     line.setRotation(placed.rotation);
-    line.setScale(placed.scaleX, 1.0f);
+    // Stretched in double precision, as the band's pieces always were.
+    const float scaleX = stretch == 1.0
+                             ? placed.scaleX
+                             : static_cast<float>(static_cast<double>(placed.scaleX) * stretch);
+    line.setScale(scaleX, 1.0f);
 }
 
 MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
                                engine::Vec2 p2) {
     auto line = MyLine::createWithSpriteFrameName(frame);
-    if (!line) {
-        return nullptr;
-    }
-    placeLine(*line, p1, p2);
-    return parent->addChild(std::move(line), z);
-}
-
-MyLine* GameFunction::makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
-                               engine::Vec2 p2, NodePool<MyLine>& pool) {
-    const std::shared_ptr<engine::SpriteFrame> picture =
-        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
-    if (!picture) {
-        return nullptr;
-    }
-    auto line = pooledWithFrame(pool, picture,
-                                [&picture] { return MyLine::createWithSpriteFrame(picture); });
     if (!line) {
         return nullptr;
     }
@@ -128,7 +88,7 @@ std::vector<LineNumber> GameFunction::checkPointsMakeLine(std::span<engine::Spri
     return GameRules::checkPointsMakeLine(positions, candidates, board);
 }
 
-void GameFunction::lookLikeLineShadow(engine::Sprite& shadow, const engine::Sprite& line) {
+void GameFunction::makeLineShadow(const engine::Sprite& line, engine::Sprite& shadow) {
     if (shadow.getSpriteFrame() != line.getSpriteFrame()) {
         shadow.setSpriteFrame(line.getSpriteFrame());
     }
@@ -144,26 +104,23 @@ void GameFunction::lookLikeLineShadow(engine::Sprite& shadow, const engine::Spri
     shadow.setRotation(line.getRotation());
     shadow.setOpacity(kShadowOpacity);
     shadow.setColor(engine::Color3B::black());
+    shadow.setVisible(true);
     shadow.setTag(kLineShadowTag);
 }
 
-void GameFunction::lookLikePointShadow(engine::Sprite& shadow, const engine::Sprite& point) {
+void GameFunction::makePointShadow(const engine::Sprite& point, engine::Sprite& shadow) {
     if (shadow.getSpriteFrame() != point.getSpriteFrame()) {
         shadow.setSpriteFrame(point.getSpriteFrame());
     }
+    // Centred and upright, as a sprite is made, whatever the shadow lay beneath before.
+    shadow.setAnchorPoint({0.5f, 0.5f});
     shadow.setPosition(point.getPositionX(), point.getPositionY() - 12.0f);
+    shadow.setRotation(0.0f);
     shadow.setScale(static_cast<float>(static_cast<double>(point.getScale()) * 1.02));
     shadow.setOpacity(kShadowOpacity);
     shadow.setColor(engine::Color3B::black());
+    shadow.setVisible(true);
     shadow.setTag(kPointShadowTag);
-}
-
-void GameFunction::makeLineShadow(engine::Sprite* line, NodePool<engine::Sprite>& pool) {
-    addShadow(*line, pool, line->getLocalZOrder() - 1, lookLikeLineShadow);
-}
-
-void GameFunction::makePointShadow(engine::Sprite* point, NodePool<engine::Sprite>& pool) {
-    addShadow(*point, pool, point->getLocalZOrder() - 2, lookLikePointShadow);
 }
 
 engine::Rect GameFunction::mergeRect(const engine::Node* node) {

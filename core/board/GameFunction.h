@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/GameRules.h"
-#include "core/board/NodePool.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -25,11 +24,10 @@ public:
     // MyLine::initLine. Null when the frame is missing.
     static MyLine* makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
                             engine::Vec2 p2);
-    // Turns, stretches and places a line sprite between P1 and P2 (what makeLine does).
-    static void placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2);
-    // The same with a line of the pool (one that is made and dropped every frame).
-    static MyLine* makeLine(engine::Node* parent, int z, std::string_view frame, engine::Vec2 p1,
-                            engine::Vec2 p2, NodePool<MyLine>& pool);
+    // Turns, stretches and places a line sprite between P1 and P2 (what makeLine does), its
+    // length stretched by `stretch` on top (the vibrating band's pieces overlap a little).
+    static void placeLine(engine::Sprite& line, engine::Vec2 p1, engine::Vec2 p2,
+                          double stretch = 1.0);
 
     // Which line of the list does touch T grab? -1 when none.
     static int checkTouchInLine(engine::Vec2 t, std::span<MyLine* const> lines);
@@ -47,16 +45,13 @@ public:
                                                        std::span<const int> candidates,
                                                        const MyLine& line);
 
-    // A black copy of the line 10 units below it at opacity 50, tag 10, one z-order beneath,
-    // taken from the pool.
-    static void makeLineShadow(engine::Sprite* line, NodePool<engine::Sprite>& pool);
-    // A black copy of the point 12 units below it, 2 % larger, opacity 50, tag 11, two z-orders
-    // beneath, taken from the pool.
-    static void makePointShadow(engine::Sprite* point, NodePool<engine::Sprite>& pool);
-    // What those two set on a shadow, for a shadow that stays where it is and follows its
-    // caster.
-    static void lookLikeLineShadow(engine::Sprite& shadow, const engine::Sprite& line);
-    static void lookLikePointShadow(engine::Sprite& shadow, const engine::Sprite& point);
+    // Makes `shadow` the line's drop shadow: a black copy of it 10 units below, at opacity 50,
+    // tag 10 (a band piece's, tag 8, a little shorter). Its place among the line's siblings, one
+    // z-order beneath the line, is the caller's (BoardShadows).
+    static void makeLineShadow(const engine::Sprite& line, engine::Sprite& shadow);
+    // Makes `shadow` the point's drop shadow: a black copy 12 units below, 2 % larger, opacity
+    // 50, tag 11; it lies two z-orders beneath the point.
+    static void makePointShadow(const engine::Sprite& point, engine::Sprite& shadow);
     // Union of the bounding boxes of the node's children in its own space; (0, 0, 0, 0) for a
     // node without children.
     static engine::Rect mergeRect(const engine::Node* node);

@@ -12,10 +12,8 @@
 #include "core/BoardRecords.h"
 #include "core/PullRules.h"
 #include "core/SolutionCheck.h"
-#include "core/board/ChildWalkMemo.h"
+#include "core/board/BoardShadows.h"
 #include "core/board/FrameByName.h"
-#include "core/board/LookMemo.h"
-#include "core/board/NodePool.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
@@ -221,8 +219,16 @@ private:
     void endGrab();
     void addShield(engine::Node* parent, float life, int z);
     engine::Sprite* addTouchMarker(const std::string& frame, engine::Vec2 at, int z);
-    void drawBand();
-    void updateDrag();
+    // Draws the released band; `rearrange`: the box's children changed since the last step, so
+    // its pieces arrive again to stay the last of their z-orders.
+    void drawBand(bool rearrange);
+    // Moves the marker and the drag previews after the touch body.
+    void updateDrag(bool rearrange);
+    // Shows `piece` (made of `picture` when there is none yet) in the box at `z` as `shown`:
+    // one not there yet arrives looking as a new line does and the result is true; one there
+    // arrives again when `rearrange`.
+    bool showPiece(MyLine*& shown, std::shared_ptr<MyLine>& piece, int z,
+                   const std::shared_ptr<engine::SpriteFrame>& picture, bool rearrange);
     // The end of a preview line from `from` to the given end (1 or 2) of a line: at the rim of
     // that end's bead, further out when the preview casts a shadow.
     engine::Vec2 besideBead(engine::Vec2 from, const MyLine& line, int end, bool shadowed) const;
@@ -234,13 +240,6 @@ private:
     void pullAccepted(const PullResult& result);
     void pullRejected();
     void chooseArt();
-    bool shadowsCanStay() const;
-    // Restyles the line shadow `node` of memo slot `slot` after its caster when that has
-    // changed.
-    void followCaster(std::size_t slot, engine::Node& node, const engine::Sprite& line);
-    // Whether the band pieces and their mirrors are the last arrivals of their z-orders, in
-    // their lists' order.
-    bool bandPiecesArrivedLast();
 
     // Art and HUD.
     int artIndex = 0;                             // art theme 0..4 of the first set
@@ -340,38 +339,15 @@ private:
 
     BoardTouchStats touchStats;  // what the touches did
 
-    // What every frame makes and drops, kept so that a steady frame allocates nothing.
-    NodePool<engine::Sprite> lineShadowPool;     // the lines' shadows
-    NodePool<engine::Sprite> pointShadowPool;    // the points' shadows
-    NodePool<MyLine> bandPiecePool;              // band pieces and their mirrors
-    NodePool<MyLine> dragLinePool;               // the drag previews
-    std::vector<engine::Node*> oldShadows;       // line shadows of the last frame
-    std::vector<engine::Node*> oldPointShadows;  // point shadows of the last frame
-    bool shadowsStay = false;  // this frame's shadows follow their casters where they are
-    std::vector<engine::Sprite*> shadowCasters;     // sprites that cast a line shadow this frame
-    std::vector<engine::Sprite*> casterCandidates;  // sprites at the casters' z-orders
-    ChildWalkMemo shadowWalk;  // the shadows and candidates above still are the box's
-    std::vector<engine::Sprite*> stayCasters;  // the casters with which the shadows could stay
-    std::vector<engine::Sprite*> stayPoints;   // the points with which they could
-    ChildWalkMemo bandWalk;                    // the band pieces were the last arrivals
-    std::vector<MyLine*> lastBandLines, lastBandLines2;  // the pieces that were
-    LookMemo lineShadowLooks;                            // what the staying line shadows follow
-    LookMemo pointShadowLooks;                           // what the staying point shadows follow
-    LookMemo bandLooks;                                  // where the staying band pieces lie
-    FrameByName bandPicture;                             // the band pieces' picture
-    FrameByName bandMirrorPicture;                       // their mirrors' picture
-    std::vector<Point2f> bandArc;                        // the vibrating arc's points
-    std::array<float, 7> bandArcFrom{};                  // the band bandArc was made for
-    bool bandArcMade = false;                            // bandArc holds that band's arc
-    std::array<float, 8> bandPlacedFrom{};               // the band the pieces were all placed for
-    const void* bandPlacedPictures[2] = {nullptr, nullptr};  // with these pictures
-    bool bandPlaced = false;                       // all pieces lie where that band puts them
-    std::uint64_t shadowsFollowedAt = UINT64_MAX;  // the nodes' edit count when the shadows
-                                                   // were last found following their casters
-    bool shadowsStillFollow = false;  // nothing changed since: this frame leaves them be
-    bool bandAloneMoved = false;      // since then only the band's restyling changed nodes
-    std::vector<std::pair<engine::Node*, engine::Sprite*>> shadowPairs;  // by slot: the
-                                                                         // shadow, its caster
-    std::vector<std::size_t> bandShadowSlots;  // the slots whose caster is a band piece
-    bool shadowPairsValid = false;             // the pairs are the staying shadows' own
+    // What the frame step shows and keeps from frame to frame: a steady frame makes nothing.
+    BoardShadows shadows;                               // the lines' and points' drop shadows
+    std::vector<std::shared_ptr<MyLine>> bandPieces;    // shown as bandLines, made once
+    std::vector<std::shared_ptr<MyLine>> bandMirrors;   // shown as bandLines2
+    std::array<std::shared_ptr<MyLine>, 4> dragPieces;  // shown as dragLine1, 2, 1b, 2b
+    FrameByName linePicture;                            // lineFrame's picture
+    FrameByName linePicture2;                           // lineFrame2's picture
+    std::vector<Point2f> bandArc;                       // the vibrating arc's points
+    std::array<float, 8> bandPlacedFor{};  // ends, middle, mirror row and shape the shown pieces
+                                           // were placed for
+    std::uint64_t boxOrderSeen = 0;        // the box's child list version after the last step
 };

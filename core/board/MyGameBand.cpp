@@ -2,10 +2,12 @@
 // joint that carries the marker, and the board's per-frame step that drives them.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "app/AssetCatalog.h"
 #include "app/C.h"
@@ -224,31 +226,54 @@ void MyGame::update(float) {
                                      middleRatio)) {
             isBackToMiddle = true;
         }
+        // Kept from frame to frame, the previews and the band must still draw after everything
+        // else of their z-orders, as pieces made anew would: they arrive again whenever
+        // something else may have arrived since.
+        const bool rearrange = gameBox->getChildListVersion() != boxOrderSeen;
         if (isReleased) {
-            bandAloneMoved = shadowsFollowedAt == engine::Node::getEditCount();
-            drawBand();
+            drawBand(rearrange);
         } else {
-            updateDrag();
+            updateDrag(rearrange);
         }
     }
     makeNowLineShadow();
     makeNowPointShadow();
+    boxOrderSeen = gameBox->getChildListVersion();
 }
 
-bool MyGame::bandPiecesArrivedLast() {
-    // Only a child list change can make the same pieces stop being the last arrivals.
-    if (bandWalk.holds(*gameBox) && bandLines == lastBandLines && bandLines2 == lastBandLines2)
-        return true;
-    if (!arrivedLastInOrder<MyLine>(*gameBox, bandLines, 8) ||
-        !arrivedLastInOrder<MyLine>(*gameBox, bandLines2, 3))
+namespace {
+
+// Puts a kept line back to how a new one looks, before it is shown again: a band piece may
+// have been a tagged arc piece, anything may have faded or turned it meanwhile.
+void lookAsNew(MyLine& line) {
+    line.setTag(engine::kInvalidTag);
+    line.setAnchorPoint({0.5f, 0.5f});
+    line.setRotation(0.0f);
+    line.setScale(1.0f);
+    line.setOpacity(255);
+    line.setColor(engine::Color3B::white());
+    line.setVisible(true);
+}
+
+}  // namespace
+
+bool MyGame::showPiece(MyLine*& shown, std::shared_ptr<MyLine>& piece, int z,
+                       const std::shared_ptr<engine::SpriteFrame>& picture, bool rearrange) {
+    if (!piece) piece = MyLine::createWithSpriteFrame(picture);
+    if (!piece) return false;
+    if (shown == piece.get() && piece->getParent() == gameBox && piece->getLocalZOrder() == z) {
+        if (rearrange) piece->arriveAgain();
         return false;
-    bandWalk.keep(*gameBox);
-    lastBandLines = bandLines;
-    lastBandLines2 = bandLines2;
+    }
+    if (piece->getParent() != nullptr) piece->removeFromParent();
+    lookAsNew(*piece);
+    if (piece->getSpriteFrame() != picture) piece->setSpriteFrame(picture);
+    gameBox->addChild(piece, z);
+    shown = piece.get();
     return true;
 }
 
-void MyGame::drawBand() {
+void MyGame::drawBand(bool rearrange) {
     const int middle = (bandBodyCount + 1) / 2 - 1;
     const engine::Vec2 m = toUnits(bandBodies[middle]->GetPosition());
     const engine::Vec2 s = toUnits(bandBodies.front()->GetPosition());
@@ -260,89 +285,59 @@ void MyGame::drawBand() {
     // Until the band is back at its middle it is two straight pieces from the middle to its
     // ends; then an arc of arcSegments pieces. The mirrors copy the same pieces below.
     const bool arc = isBackToMiddle;
-    // Compared as bits, as LookMemo does.
-    auto sameBits = [](const auto& a, const auto& b) {
-        return std::memcmp(a.data(), b.data(), sizeof a) == 0;
-    };
-    if (arc) {
-        const std::array<float, 7> arcFrom{
-            s.x, s.y, e.x, e.y, m.x, m.y, static_cast<float>(arcSegments)};
-        if (!bandArcMade || !sameBits(arcFrom, bandArcFrom)) {
-            GameFunction::getPointList(GameFunction::toPoint(s), GameFunction::toPoint(e),
-                                       GameFunction::toPoint(m), arcSegments, bandArc);
-            bandArcFrom = arcFrom;
-            bandArcMade = true;
-        }
+    const std::size_t pieces = arc ? static_cast<std::size_t>(std::max(arcSegments, 0)) : 2;
+    const std::size_t mirrors = mode == 2 ? pieces : 0;
+
+    // A band of another shape shows other pieces: those shown go, the kept ones arrive anew
+    // (the band pieces first, then their mirrors), as new ones would.
+    bool placeAll = false;
+    if (bandLines.size() != pieces || bandLines2.size() != mirrors) {
+        removeSprites(bandLines);
+        removeSprites(bandLines2);
+        rearrange = false;
+        placeAll = true;
     }
-    const std::size_t pieces = arc ? (bandArc.empty() ? 0 : bandArc.size() - 1) : 2;
+    auto show = [&](std::vector<MyLine*>& shown, std::vector<std::shared_ptr<MyLine>>& kept,
+                    std::size_t count, int z, const std::shared_ptr<engine::SpriteFrame>& picture) {
+        if (!picture) return;
+        if (kept.size() < count) kept.resize(count);
+        if (shown.empty()) shown.assign(count, nullptr);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (showPiece(shown[i], kept[i], z, picture, rearrange)) placeAll = true;
+        }
+        // A piece that could not be made leaves the band shorter.
+        std::erase(shown, nullptr);
+    };
+    if (placeAll || rearrange) {
+        show(bandLines, bandPieces, pieces, 8, linePicture.get(lineFrame));
+        // Only copy mode draws mirrors; the other modes have no mirror picture to look up.
+        if (mirrors > 0) show(bandLines2, bandMirrors, mirrors, 3, linePicture2.get(lineFrame2));
+    }
+
+    // Pieces already placed for a band where this one lies stay as they are.
+    const std::array<float, 8> placedFor{s.x, s.y, m.x, m.y, e.x, e.y, y0, arc ? 1.0f : 0.0f};
+    if (!placeAll && std::memcmp(placedFor.data(), bandPlacedFor.data(), sizeof placedFor) == 0)
+        return;
+    bandPlacedFor = placedFor;
+    if (arc) {
+        GameFunction::getPointList(GameFunction::toPoint(s), GameFunction::toPoint(e),
+                                   GameFunction::toPoint(m), arcSegments, bandArc);
+    }
     auto from = [&](std::size_t i) { return arc ? GameFunction::toVec(bandArc[i]) : m; };
     auto to = [&](std::size_t i) {
         return arc ? GameFunction::toVec(bandArc[i + 1]) : (i == 0 ? s : e);
     };
-    auto dress = [arc](MyLine& line) {
-        if (!arc) return;
-        line.setScaleX(static_cast<float>(static_cast<double>(line.getScaleX()) * 1.05));
-        line.setTag(kBandPieceTag);
-    };
-
-    // Pieces that are the last arrivals of their z-orders already draw exactly as new ones
-    // would: they follow the band where they are.
-    const std::size_t mirrors = mode == 2 ? pieces : 0;
-    if (bandLines.size() == pieces && bandLines2.size() == mirrors && bandPiecesArrivedLast()) {
-        const auto& picture = bandPicture.get(lineFrame);
-        // Only copy mode draws mirrors; the other modes have no mirror picture to look up.
-        static const std::shared_ptr<engine::SpriteFrame> kNoPicture;
-        const auto& mirrored = mirrors > 0 ? bandMirrorPicture.get(lineFrame2) : kNoPicture;
-        // A band where it lay last frame, with the same pictures, finds every piece in place.
-        const std::array<float, 8> placedFrom{s.x, s.y, m.x, m.y, e.x, e.y, y0, arc ? 1.0f : 0.0f};
-        if (bandPlaced && sameBits(placedFrom, bandPlacedFrom) &&
-            bandPlacedPictures[0] == picture.get() && bandPlacedPictures[1] == mirrored.get())
-            return;
-        bandPlacedFrom = placedFrom;
-        bandPlacedPictures[0] = picture.get();
-        bandPlacedPictures[1] = mirrored.get();
-        bandPlaced = true;
-        std::size_t slot = 0;
-        for (std::size_t i = 0; i < pieces; ++i) {
-            for (MyLine* line : {bandLines[i], i < mirrors ? bandLines2[i] : nullptr}) {
-                if (!line) continue;
-                const bool isMirror = line != bandLines[i];
-                const auto& frame = isMirror ? mirrored : picture;
-                const engine::Vec2 a = isMirror ? mirror(from(i)) : from(i);
-                const engine::Vec2 b = isMirror ? mirror(to(i)) : to(i);
-                const LookMemo::Inputs inputs{
-                    line, nullptr, frame.get(), {a.x, a.y, b.x, b.y, arc ? 1.0f : 0.0f}};
-                if (bandLooks.unchanged(slot++, inputs)) continue;
-                NodePool<MyLine>::restoreNewLook(*line, arc ? kBandPieceTag : engine::kInvalidTag);
-                if (frame && line->getSpriteFrame() != frame) line->setSpriteFrame(frame);
-                GameFunction::placeLine(*line, a, b);
-                dress(*line);
-            }
-        }
-        return;
+    // The arc's pieces are stretched a little, so that they overlap, and tagged: their shadows
+    // are drawn a little shorter.
+    const double stretch = arc ? 1.05 : 1.0;
+    const int tag = arc ? kBandPieceTag : engine::kInvalidTag;
+    for (std::size_t i = 0; i < bandLines.size() && (!arc || i + 1 < bandArc.size()); ++i) {
+        GameFunction::placeLine(*bandLines[i], from(i), to(i), stretch);
+        bandLines[i]->setTag(tag);
     }
-
-    bandLooks.forget();
-    bandPlaced = false;
-    bandWalk.forget();
-    removeSprites(bandLines);
-    removeSprites(bandLines2);
-    auto piece = [&](std::vector<MyLine*>& list, int z, const std::string& frame, engine::Vec2 a,
-                     engine::Vec2 b) {
-        MyLine* line = GameFunction::makeLine(gameBox, z, frame, a, b, bandPiecePool);
-        if (!line) return;
-        dress(*line);
-        list.push_back(line);
-    };
-    if (!arc) {
-        for (std::size_t i = 0; i < pieces; ++i) piece(bandLines, 8, lineFrame, from(i), to(i));
-        for (std::size_t i = 0; i < mirrors; ++i)
-            piece(bandLines2, 3, lineFrame2, mirror(from(i)), mirror(to(i)));
-        return;
-    }
-    for (std::size_t i = 0; i < pieces; ++i) {
-        piece(bandLines, 8, lineFrame, from(i), to(i));
-        if (mode == 2) piece(bandLines2, 3, lineFrame2, mirror(from(i)), mirror(to(i)));
+    for (std::size_t i = 0; i < bandLines2.size() && (!arc || i + 1 < bandArc.size()); ++i) {
+        GameFunction::placeLine(*bandLines2[i], mirror(from(i)), mirror(to(i)), stretch);
+        bandLines2[i]->setTag(tag);
     }
 }
 
@@ -360,32 +355,35 @@ engine::Vec2 MyGame::besideBead(engine::Vec2 from, const MyLine& line, int end,
     return stopAtBead(from, centre, radius, shadowed ? kShadowDrop : 0.0f);
 }
 
-void MyGame::updateDrag() {
+void MyGame::updateDrag(bool rearrange) {
     if (!touchBody || !touchMarker || touchLineIndex < 0) return;
     const engine::Vec2 at = toUnits(touchBody->GetPosition());
     touchMarker->setPosition(at);
     const MyLine* line = lineSprites[touchLineIndex];
-    if (dragLine1 && dragLine2) {
-        dragLine1->removeFromParent();
-        dragLine2->removeFromParent();
-        dragLine1 = dragLine2 = nullptr;
-    }
-    dragLine1 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 1, true),
-                                       dragLinePool);
-    dragLine2 = GameFunction::makeLine(gameBox, 11, lineFrame, at, besideBead(at, *line, 2, true),
-                                       dragLinePool);
+    // The previews follow the marker; they stay the last of their z-orders, in this order.
+    auto preview = [&](MyLine*& shown, std::shared_ptr<MyLine>& piece, int z,
+                       const std::shared_ptr<engine::SpriteFrame>& picture, engine::Vec2 from,
+                       engine::Vec2 to) {
+        if (!picture) {
+            if (shown) shown->removeFromParent();
+            shown = nullptr;
+            return;
+        }
+        showPiece(shown, piece, z, picture, rearrange);
+        if (shown) GameFunction::placeLine(*shown, from, to);
+    };
+    const auto& picture = linePicture.get(lineFrame);
+    preview(dragLine1, dragPieces[0], 11, picture, at, besideBead(at, *line, 1, true));
+    preview(dragLine2, dragPieces[1], 11, picture, at, besideBead(at, *line, 2, true));
     if (mode == 2 && touchMarker2) {
         const engine::Vec2 mirrored{at.x, 2.0f * middleRowY() - at.y};
         touchMarker2->setPosition(mirrored);
         const MyLine* mirror = lineSprites2[touchLineIndex];
-        for (MyLine** l : {&dragLine1b, &dragLine2b}) {
-            if (*l) (*l)->removeFromParent();
-            *l = nullptr;
-        }
-        dragLine1b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored,
-                                            besideBead(mirrored, *mirror, 1, false), dragLinePool);
-        dragLine2b = GameFunction::makeLine(gameBox, 5, lineFrame2, mirrored,
-                                            besideBead(mirrored, *mirror, 2, false), dragLinePool);
+        const auto& mirrorPicture = linePicture2.get(lineFrame2);
+        preview(dragLine1b, dragPieces[2], 5, mirrorPicture, mirrored,
+                besideBead(mirrored, *mirror, 1, false));
+        preview(dragLine2b, dragPieces[3], 5, mirrorPicture, mirrored,
+                besideBead(mirrored, *mirror, 2, false));
     }
 
     bool near = false;

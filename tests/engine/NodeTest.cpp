@@ -202,6 +202,15 @@ TEST(Node, ChildrenSortByZThenArrival) {
         order += c->getName();
     }
     EXPECT_EQ(order, "dbeca");
+
+    // Arriving again does the same without leaving the z-order.
+    parent->getChildByName("b")->arriveAgain();
+    parent->sortAllChildren();
+    order.clear();
+    for (const auto& c : parent->getChildren()) {
+        order += c->getName();
+    }
+    EXPECT_EQ(order, "debca");
 }
 
 // Records the order in which nodes draw.
@@ -321,7 +330,7 @@ TEST(Node, ChildListVersionMovesWithEveryChangeAWalkCouldSee) {
     auto parent = Node::create();
     Node* a = parent->addChild(Node::create(), 1, 5);
     Node* b = parent->addChild(Node::create(), 1);
-    parent->addChild(Node::create(), 2);
+    Node* last = parent->addChild(Node::create(), 2);
     parent->sortAllChildren();
     const struct {
         const char* what;
@@ -330,6 +339,9 @@ TEST(Node, ChildListVersionMovesWithEveryChangeAWalkCouldSee) {
     } cases[] = {
         {"a child arrives", [&] { parent->addChild(Node::create(), 1); }, true},
         {"the children are sorted", [&] { parent->sortAllChildren(); }, true},
+        {"the last child arrives again", [&] { last->arriveAgain(); }, true},
+        {"the children, in that order already, are sorted", [&] { parent->sortAllChildren(); },
+         false},
         {"a child is re-tagged", [&] { b->setTag(7); }, true},
         {"a child is given the tag it has", [&] { b->setTag(7); }, false},
         {"a child changes z-order", [&] { a->setLocalZOrder(3); }, true},
@@ -345,10 +357,10 @@ TEST(Node, ChildListVersionMovesWithEveryChangeAWalkCouldSee) {
     }
 }
 
-// What a frame derived from nodes alone is only reused while the count stands: each change
-// that could alter a drawn picture moves it, and drawing or reading them does not (or nothing
-// could ever be reused).
-TEST(Node, EditCountMovesWithEveryChangeADrawingCouldShow) {
+// What a frame derived from nodes alone is only reused while their revisions and child list
+// versions stand: each change that could alter a drawn picture moves one of them, and drawing or
+// reading them, or setting what they already hold, does not (or nothing could ever be reused).
+TEST(Node, RevisionsMoveWithEveryChangeADrawingCouldShow) {
     testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
     auto root = Node::create();
     Node* a = root->addChild(Node::create(), 1);
@@ -360,6 +372,17 @@ TEST(Node, EditCountMovesWithEveryChangeADrawingCouldShow) {
     } cases[] = {
         {"a node moves", [&] { a->setPosition(4.0f, 5.0f); }, true},
         {"a node is put where it is", [&] { a->setPosition(4.0f, 5.0f); }, false},
+        {"it is scaled, turned, shown, faded and tinted as it is",
+         [&] {
+             a->setScale(1.0f);
+             a->setRotation(0.0f);
+             a->setVisible(true);
+             a->setOpacity(255);
+             a->setColor(engine::Color3B::white());
+             sprite->setBlendMode(engine::BlendMode::Normal);
+             sprite->setGrayscale(false);
+         },
+         false},
         {"its anchor changes",
          [&] {
              a->setAnchorPoint({0.0f, 1.0f});
@@ -395,6 +418,12 @@ TEST(Node, EditCountMovesWithEveryChangeADrawingCouldShow) {
              a->sortAllChildren();
          },
          true},
+        {"the last of a z-order arrives again, and the children are sorted",
+         [&] {
+             a->arriveAgain();
+             root->sortAllChildren();
+         },
+         true},
         {"the nodes are read", [&] { (void)a->getNodeToWorldTransform(); }, false},
         {"the nodes are drawn",
          [&] {
@@ -408,10 +437,56 @@ TEST(Node, EditCountMovesWithEveryChangeADrawingCouldShow) {
          false},
         {"a child leaves", [&] { a->removeAllChildren(); }, true},
     };
+    auto stamps = [&] {
+        std::vector<std::uint64_t> all;
+        for (const Node* n : {static_cast<const Node*>(root.get()), static_cast<const Node*>(a),
+                              static_cast<const Node*>(sprite)}) {
+            all.push_back(n->getRevision());
+            all.push_back(n->getChildListVersion());
+        }
+        return all;
+    };
     for (const auto& c : cases) {
-        const std::uint64_t before = Node::getEditCount();
+        const std::vector<std::uint64_t> before = stamps();
         c.change();
-        EXPECT_EQ(Node::getEditCount() != before, c.moves) << c.what;
+        EXPECT_EQ(stamps() != before, c.moves) << c.what;
+    }
+}
+
+// A parent learns that one of its children changed its look without visiting them: a change of
+// a child moves the parent's children revision, a change of the parent itself or of a
+// grandchild does not.
+TEST(Node, ChildrenRevisionMovesWithTheChildrensLooks) {
+    auto parent = Node::create();
+    Node* child = parent->addChild(Node::create(), 1);
+    Node* grandchild = child->addChild(Node::create(), 1);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"a child moves", [&] { child->setPosition(1.0f, 2.0f); }, true},
+        {"a child is put where it is", [&] { child->setPosition(1.0f, 2.0f); }, false},
+        {"a child fades", [&] { child->setOpacity(10); }, true},
+        {"a child is re-tagged", [&] { child->setTag(3); }, true},
+        {"the parent moves", [&] { parent->setPosition(7.0f, 8.0f); }, false},
+        {"a grandchild moves", [&] { grandchild->setPosition(3.0f, 4.0f); }, false},
+        {"a child that left moves",
+         [&] {
+             auto kept = child->getShared();
+             parent->removeChild(child);
+             child->setPosition(9.0f, 9.0f);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t parentBefore = parent->getRevision();
+        const std::uint64_t before = parent->getChildrenRevision();
+        c.change();
+        EXPECT_EQ(parent->getChildrenRevision() != before, c.moves) << c.what;
+        if (std::string_view(c.what) != "the parent moves") {
+            EXPECT_EQ(parent->getRevision(), parentBefore) << c.what;
+        }
     }
 }
 
