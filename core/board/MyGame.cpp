@@ -19,6 +19,8 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
@@ -285,8 +287,18 @@ engine::Vec2 MyGame::pointPosition(int n) const {
 MyLine* MyGame::addBoardLine(int a, int b, int z, const std::string& frame) {
     const engine::Vec2 pa = pointPosition(a);
     const engine::Vec2 pb = pointPosition(b);
+    MyLine* line = nullptr;
     // From the pool: every move, undo and restart drops lines and makes others.
-    MyLine* line = GameFunction::makeLine(gameBox, z, frame, pa, pb, boardLinePool);
+    if (const std::shared_ptr<engine::SpriteFrame> picture =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame)) {
+        if (auto made =
+                boardLinePool.take([&picture] { return MyLine::createWithSpriteFrame(picture); })) {
+            // Setting the frame a sprite already shows would only make it rebuild its quad.
+            if (made->getSpriteFrame() != picture) made->setSpriteFrame(picture);
+            GameFunction::placeLine(*made, pa, pb);
+            line = gameBox->addChild(std::move(made), z);
+        }
+    }
     if (!line) {
         // A missing frame still gives the board a line to reason about; it just draws nothing.
         auto blank = std::make_shared<MyLine>();

@@ -14,6 +14,7 @@
 #include "core/SolutionCheck.h"
 #include "core/board/BoardShadows.h"
 #include "core/board/FrameByName.h"
+#include "core/board/NodePool.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
