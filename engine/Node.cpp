@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <deque>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -470,13 +472,33 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 // --- life cycle -------------------------------------------------------------------------
 
 namespace {
-// The notifications walk a copy of the child list: handlers may add or remove children.
+// The copies of child lists that the notifications below are walking, one per depth of the
+// walk. They keep their room, so that putting up or taking down a tree the game has put up and
+// taken down before allocates nothing. A deque: a deeper walk adding a depth moves no list that
+// a shallower walk holds.
+struct ChildListCopies {
+    std::deque<std::vector<std::shared_ptr<Node>>> byDepth;
+    std::size_t depth = 0;
+};
+thread_local ChildListCopies t_childListCopies;
+
+// The notifications walk a copy of the child list: handlers may add or remove children, and the
+// copy keeps every child it names alive until the walk is over.
 template <class F>
 void forEachChild(const std::vector<std::shared_ptr<Node>>& children, F&& f) {
-    const std::vector<std::shared_ptr<Node>> snapshot = children;
-    for (const auto& child : snapshot) {
+    if (children.empty()) return;
+    ChildListCopies& copies = t_childListCopies;
+    if (copies.depth == copies.byDepth.size()) copies.byDepth.emplace_back();
+    std::vector<std::shared_ptr<Node>>& copy = copies.byDepth[copies.depth];
+    copy.assign(children.begin(), children.end());
+    ++copies.depth;
+    for (const std::shared_ptr<Node>& child : copy) {
         f(*child);
     }
+    // Releasing the children may end some of them, and an ending may walk again: one depth
+    // further down, since this depth stays taken until its list is empty.
+    copy.clear();
+    --copies.depth;
 }
 }  // namespace
 
