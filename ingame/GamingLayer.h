@@ -150,4 +150,5 @@ private:
     // box so that closing it makes nothing.
     std::shared_ptr<engine::Sprite> flyingCoin;
     std::shared_ptr<engine::Label> flyingAmount;
+    std::vector<engine::Node*> doomedScratch;  // a used card's children to take down
 };

@@ -93,7 +93,9 @@ void GamingLayer::changeBox() {
 
     runAction(engine::Sequence::create(
         engine::DelayTime::create(1.5f), engine::CallFunc::create([this, outgoing] {
-            std::vector<engine::Node*> doomed;
+            // Kept with its room: every level change clears a card of the same few hundred.
+            std::vector<engine::Node*>& doomed = doomedScratch;
+            doomed.clear();
             for (const auto& child : outgoing->getChildren()) {
                 if (child->getTag() == kGridPointTag) {
                     child->setLocalZOrder(1);
@@ -104,6 +106,7 @@ void GamingLayer::changeBox() {
                 }
             }
             for (engine::Node* node : doomed) node->removeFromParent();
+            doomed.clear();
             outgoing->setPosition(spareBoxPosition);
         })));
 

@@ -9,6 +9,8 @@
 #include "engine/ClippingNode.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeActions.h"
@@ -191,8 +193,16 @@ void MyGame::removeLightClipe() {
 }
 
 void MyGame::restartPointAction_1(engine::Vec2 pos, const std::string& frame, int z) {
-    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    // From a pool: a restart fades every used point, an undo one or two, each gone a third of a
+    // second later.
+    const std::shared_ptr<engine::SpriteFrame> picture =
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
+    if (!picture) return;
+    auto sprite =
+        fadingPointPool.take([&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
     if (!sprite) return;
+    // Setting the frame a sprite already shows would only make it rebuild its quad.
+    if (sprite->getSpriteFrame() != picture) sprite->setSpriteFrame(picture);
     sprite->setPosition(pos);
     sprite->setScale(1.0f);
     sprite->runAction(engine::Sequence::create(

@@ -36,9 +36,10 @@ namespace {
 // a few dozen moves: room for these is made once, so that moves do not grow the lists.
 constexpr std::size_t kLineRoom = 64;
 constexpr std::size_t kStepRoom = 32;
-// Spare nodes kept ready: a pull makes a few lines, an undo a line and a fading point per set.
+// Spare nodes kept ready: a pull makes a few lines, an undo a line and a fading point per set,
+// a restart a fading point for every point of the board (while an undo's may still fade).
 constexpr std::size_t kSpareLines = 24;
-constexpr std::size_t kSpareGhosts = 4;
+constexpr std::size_t kSpareFadingPoints = 4;
 
 // Makes `pool` hold at least `spare` free nodes besides those in use.
 template <class T, class Make>
@@ -374,7 +375,7 @@ bool MyGame::isSolved() const {
 void MyGame::warmPools() {
     warm(boardLinePool, kSpareLines,
          [this] { return MyLine::createWithSpriteFrameName(lineFrame); });
-    warm(undoGhostPool, kSpareGhosts,
+    warm(fadingPointPool, pointSprites.size() + kSpareFadingPoints,
          [this] { return engine::Sprite::createWithSpriteFrameName(pointFrame); });
 }
 

@@ -196,7 +196,7 @@ private:
     mutable std::vector<LineNumber> figure;           // the solution check's merged figure
     std::vector<std::vector<LineNumber>> spareSteps;  // line lists of undone or dropped steps
     NodePool<MyLine> boardLinePool;                   // the sprites of the lines of both sets
-    NodePool<engine::Sprite> undoGhostPool;  // the point fading where an undone line was pulled
+    NodePool<engine::Sprite> fadingPointPool;         // the points fading at an undo or a restart
     // Appends the step (lines, a, b, p) to `history`, its list taken from the spare ones.
     void recordStep(std::vector<OneStep>& history, std::span<const LineNumber> lines, int a, int b,
                     int p);

@@ -131,25 +131,9 @@ void MyGame::GameBackAction(int c1, int c2, int p, int k) {
     isReleased = true;
     isTouching = true;
 
-    // From a pool: every undo makes one (two in copy mode), gone a third of a second later.
-    auto ghost = [this](const std::string& frame, engine::Vec2 pos, int z) {
-        const std::shared_ptr<engine::SpriteFrame> picture =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
-        if (!picture) return;
-        auto sprite = undoGhostPool.take(
-            [&picture] { return engine::Sprite::createWithSpriteFrame(picture); });
-        if (!sprite) return;
-        if (sprite->getSpriteFrame() != picture) sprite->setSpriteFrame(picture);
-        sprite->setPosition(pos);
-        sprite->setScale(1.0f);
-        sprite->runAction(
-            engine::Sequence::create(engine::Spawn::create(engine::ScaleBy::create(0.35f, 2.0f),
-                                                           engine::FadeOut::create(0.35f)),
-                                     engine::RemoveSelf::create()));
-        gameBox->addChild(std::move(sprite), z);
-    };
-    ghost(pointFrame, at, 9);
-    if (mode == 2) ghost(pointFrame2, pointPosition(mirrorPoint(p)), 4);
+    // A fading point where the line was pulled (two in copy mode), as a restart fades them.
+    restartPointAction_1(at, pointFrame, 9);
+    if (mode == 2) restartPointAction_1(pointPosition(mirrorPoint(p)), pointFrame2, 4);
 }
 
 void MyGame::GameRestart() {
