@@ -175,6 +175,18 @@ void BoardShadows::followPoints(engine::Node& box, std::span<engine::Sprite* con
     seen_ = true;
 }
 
+void BoardShadows::keepSpare(std::size_t count) {
+    std::size_t free =
+        static_cast<std::size_t>(std::count_if(spare_.begin(), spare_.end(), [](const auto& spare) {
+            return spare->getParent() == nullptr;
+        }));
+    for (; free < count; ++free) {
+        auto shadow = engine::Sprite::create();
+        if (!shadow) return;
+        spare_.push_back(std::move(shadow));
+    }
+}
+
 std::shared_ptr<engine::Sprite> BoardShadows::takeShadow(engine::Node& parent, int z) {
     std::shared_ptr<engine::Sprite> shadow;
     // One still up in another box is not free yet.

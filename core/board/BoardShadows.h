@@ -31,6 +31,9 @@ public:
     // Brings the point shadows in line with the lit points among `points` (the box's children).
     // What the two passes changed in the box counts as seen from then on.
     void followPoints(engine::Node& box, std::span<engine::Sprite* const> points);
+    // Makes at least `count` shadows ready that nothing casts, so that a move casting more
+    // shadows than the board has cast before makes none.
+    void keepSpare(std::size_t count);
 
 private:
     // One shadow and what it follows.

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,8 @@ constexpr std::size_t kStepRoom = 32;
 // a restart a fading point for every point of the board (while an undo's may still fade).
 constexpr std::size_t kSpareLines = 24;
 constexpr std::size_t kSpareFadingPoints = 4;
+// Shadows kept ready beyond those cast: a released band's arc casts one for each of its pieces.
+constexpr std::size_t kSpareShadows = 16;
 
 // Makes `pool` hold at least `spare` free nodes besides those in use.
 template <class T, class Make>
@@ -377,6 +380,21 @@ void MyGame::warmPools() {
          [this] { return MyLine::createWithSpriteFrameName(lineFrame); });
     warm(fadingPointPool, pointSprites.size() + kSpareFadingPoints,
          [this] { return engine::Sprite::createWithSpriteFrameName(pointFrame); });
+    // The band's pieces, and in copy mode their mirrors, made with the board rather than at the
+    // first pull.
+    const auto pieces = static_cast<std::size_t>(std::max(arcSegments, 2));
+    auto makePieces = [pieces](std::vector<std::shared_ptr<MyLine>>& kept,
+                               const std::shared_ptr<engine::SpriteFrame>& picture) {
+        if (!picture) return;
+        if (kept.size() < pieces) kept.resize(pieces);
+        for (std::shared_ptr<MyLine>& piece : kept)
+            if (!piece) piece = MyLine::createWithSpriteFrame(picture);
+    };
+    makePieces(bandPieces, linePicture.get(lineFrame));
+    if (mode == 2) makePieces(bandMirrors, linePicture2.get(lineFrame2));
+    bandLines.reserve(pieces);
+    bandLines2.reserve(pieces);
+    shadows.keepSpare(kSpareShadows);
 }
 
 void MyGame::recordStep(std::vector<OneStep>& h, std::span<const LineNumber> lines, int a, int b,
