@@ -15,6 +15,7 @@
 #include "core/board/GameFunction.h"
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
+#include "core/board/NodePool.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/actions/ActionEase.h"
@@ -246,13 +247,7 @@ namespace {
 // Puts a kept line back to how a new one looks, before it is shown again: a band piece may
 // have been a tagged arc piece, anything may have faded or turned it meanwhile.
 void lookAsNew(MyLine& line) {
-    line.setTag(engine::kInvalidTag);
-    line.setAnchorPoint({0.5f, 0.5f});
-    line.setRotation(0.0f);
-    line.setScale(1.0f);
-    line.setOpacity(255);
-    line.setColor(engine::Color3B::white());
-    line.setVisible(true);
+    NodePool<MyLine>::restoreNewLook(line);
 }
 
 }  // namespace

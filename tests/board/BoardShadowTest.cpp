@@ -13,6 +13,7 @@
 #include "core/board/MyGame.h"
 #include "core/board/MyLine.h"
 #include "engine/Sprite.h"
+#include "support/DrawnAt.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ bool isShadow(const engine::Node& node) {
     return node.getTag() == kLineShadowTag || node.getTag() == kPointShadowTag;
 }
 
-// The board box's children of one z-order in drawing order.
-std::vector<engine::Node*> drawnAt(engine::Node& box, int z) {
-    box.sortAllChildren();
-    std::vector<engine::Node*> out;
-    for (const auto& child : box.getChildren())
-        if (child->getLocalZOrder() == z) out.push_back(child.get());
-    return out;
-}
+using testsupport::drawnAt;
 
 void expectShadowsFollowTheirCasters(MyGame& game) {
     engine::Node& box = *game.getGameBox();

@@ -10,19 +10,14 @@
 
 #include "core/board/BoardShadows.h"
 #include "engine/Sprite.h"
+#include "support/DrawnAt.h"
 
 namespace {
 
 constexpr int kLineShadowTag = 10;
 constexpr int kPointShadowTag = 11;
 
-std::vector<engine::Node*> drawnAt(engine::Node& box, int z) {
-    box.sortAllChildren();
-    std::vector<engine::Node*> out;
-    for (const auto& child : box.getChildren())
-        if (child->getLocalZOrder() == z) out.push_back(child.get());
-    return out;
-}
+using testsupport::drawnAt;
 
 // What a rebuild of every shadow would show at z (7 or 10), checked against the box.
 void expectAsIfMadeAnew(engine::Node& box, const std::vector<engine::Sprite*>& points, int z) {
