@@ -146,6 +146,18 @@ void drawnFrame(testsupport::DrivenDirector& driven, testsupport::HeadlessGL* gl
     renderer.endFrame();
 }
 
+// Puts a board of `level` in `mode` on the driven scene and lets its opening play out (200
+// drawn frames); null when the board cannot be made.
+MyGame* showBoard(testsupport::DrivenDirector& driven, int mode, int level) {
+    GameData::setMode(mode);
+    GameData::setLevel(level);
+    MyGame* game = driven.scene().addChild(MyGame::create());
+    if (game != nullptr) {
+        for (int i = 0; i < 200; ++i) drawnFrame(driven, testsupport::HeadlessGL::get());
+    }
+    return game;
+}
+
 TEST(SteadyFrameAllocation, TheBusiestBoardAllocatesNothingOverSixHundredFrames) {
     testsupport::DrivenDirector driven;
     engine::FileUtils::setWritablePath(testsupport::tempDir());
@@ -153,13 +165,10 @@ TEST(SteadyFrameAllocation, TheBusiestBoardAllocatesNothingOverSixHundredFrames)
         assetRoot(), false, std::string(TANGLOOM_FIXTURES) + "/busy_board.plist", {1, 2, 1});
     ASSERT_EQ(error, "");
     // Level 2: level 1 would start the tutorial.
-    GameData::setMode(2);
-    GameData::setLevel(2);
-    MyGame* game = driven.scene().addChild(MyGame::create());
+    MyGame* game = showBoard(driven, 2, 2);
     ASSERT_NE(game, nullptr);
     testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
     auto frame = [&] { drawnFrame(driven, gl); };
-    for (int i = 0; i < 200; ++i) frame();
 
     // A pull off every point springs back and leaves the band vibrating.
     engine::EventDispatcher& touches = driven.director().getEventDispatcher();
@@ -203,13 +212,10 @@ TEST_P(ReleasedBandFrames, LogNothingAndAllocateNothing) {
     testsupport::DrivenDirector driven;
     engine::FileUtils::setWritablePath(testsupport::tempDir());
     ASSERT_EQ(prepareGameServices(assetRoot(), false), "");
-    GameData::setMode(1);
-    GameData::setLevel(4);
-    MyGame* game = driven.scene().addChild(MyGame::create());
+    MyGame* game = showBoard(driven, 1, 4);
     ASSERT_NE(game, nullptr);
     testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
     auto frame = [&] { drawnFrame(driven, gl); };
-    for (int i = 0; i < 200; ++i) frame();
 
     // The level's line, grabbed at its middle and let go off every point.
     engine::EventDispatcher& touches = driven.director().getEventDispatcher();
@@ -363,13 +369,10 @@ TEST_P(PullAndUndoFrames, AllocateNothingOnceSeen) {
     ASSERT_EQ(prepareGameServices(assetRoot(), false), "");
     int level = 3;  // past the tutorials
     while (level < 20 && LevelData::getTips(mode, level, 1).size() < 2) ++level;
-    GameData::setMode(mode);
-    GameData::setLevel(level);
-    MyGame* game = driven.scene().addChild(MyGame::create());
+    MyGame* game = showBoard(driven, mode, level);
     ASSERT_NE(game, nullptr);
     testsupport::HeadlessGL* gl = testsupport::HeadlessGL::get();
     auto frame = [&] { drawnFrame(driven, gl); };
-    for (int i = 0; i < 200; ++i) frame();
 
     ASSERT_GE(game->getTips(1).size(), 2u) << "no level of two moves or more";
     const Tip move = game->getTips(1).front();
